@@ -1,0 +1,60 @@
+#pragma once
+// Log: levelled lines to stderr and to a log file; tests capture lines through a sink.
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Off = 4 };
+
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+
+    /// Lines below this level are dropped. = Info
+    static void SetLevel(LogLevel level);
+    static LogLevel Level();
+    /// Parses "debug", "info", "warning" (or "warn"), "error", "off"; false for anything else.
+    static bool ParseLevel(std::string_view name, LogLevel& out);
+
+    /// Appends every line to this file too (opened for append); empty path closes it.
+    /// Returns false, and keeps logging to stderr only, when the file cannot be opened.
+    static bool SetFile(const std::string& path);
+    /// Silences stderr (tests keep their output readable); the file and sinks still get lines.
+    static void SetStderr(bool on);
+    /// Adds a sink that sees every line that passes the level; returns its id for RemoveSink.
+    static int AddSink(Sink sink);
+    static void RemoveSink(int id);
+
+    static void Write(LogLevel level, std::string_view message);
+
+    template <typename... Args>
+    static void Debug(const Args&... args) { Emit(LogLevel::Debug, args...); }
+    template <typename... Args>
+    static void Info(const Args&... args) { Emit(LogLevel::Info, args...); }
+    template <typename... Args>
+    static void Warning(const Args&... args) { Emit(LogLevel::Warning, args...); }
+    template <typename... Args>
+    static void Error(const Args&... args) { Emit(LogLevel::Error, args...); }
+
+private:
+    template <typename... Args>
+    static void Emit(LogLevel level, const Args&... args) {
+        if (level < Level()) return;
+        std::ostringstream out;
+        (out << ... << args);
+        Write(level, out.str());
+    }
+};
+
+/// Concatenates its arguments as streamed text.
+template <typename... Args>
+std::string Cat(const Args&... args) {
+    std::ostringstream out;
+    (out << ... << args);
+    return out.str();
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/input/input.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+enum class EventKind { Down, Move, Up };
+struct Event {
+    EventKind kind;
+    Vec2 position;
+};
+
+struct State {
+    std::vector<Event> queue;
+    bool held = false, down = false, up = false;
+    Vec2 position{0, 0};
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+bool Input::GetPointerDown() { return S().down; }
+bool Input::GetPointer() { return S().held; }
+bool Input::GetPointerUp() { return S().up; }
+Vec2 Input::pointerPosition() { return S().position; }
+int Input::touchCount() { return S().held ? 1 : 0; }
+
+void Input::InjectPointerDown(Vec2 p) { S().queue.push_back({EventKind::Down, p}); }
+void Input::InjectPointerMove(Vec2 p) { S().queue.push_back({EventKind::Move, p}); }
+void Input::InjectPointerUp(Vec2 p) { S().queue.push_back({EventKind::Up, p}); }
+
+void Input::BeginFrame() {
+    State& s = S();
+    s.down = s.up = false;
+    // A press and release inside one frame still report both edges. A second press in the same
+    // frame waits for the next frame, so no edge is lost.
+    size_t used = 0;
+    for (; used < s.queue.size(); ++used) {
+        const Event& e = s.queue[used];
+        if (e.kind == EventKind::Down) {
+            if (s.down || s.up) break;
+            if (!s.held) {
+                s.held = true;
+                s.down = true;
+            }
+        } else if (e.kind == EventKind::Up) {
+            if (s.up) break;
+            if (s.held) {
+                s.held = false;
+                s.up = true;
+            }
+        }
+        s.position = e.position;
+    }
+    s.queue.erase(s.queue.begin(), s.queue.begin() + long(used));
+}
+
+void Input::Reset() { S() = State{}; }
+
+}  // namespace engine

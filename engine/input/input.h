@@ -1,0 +1,42 @@
+#pragma once
+// Input: the primary pointer (the first touch, else the left mouse button).
+// Positions are in window pixels with the origin at the bottom-left.
+// Events (from the window or injected by tests and automated play) queue up and take effect at
+// the start of the next frame, so "went down this frame" holds for exactly one frame.
+#include <cstdint>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Input {
+public:
+    /// The pointer went down during this frame.
+    static bool GetPointerDown();
+    /// The pointer is held.
+    static bool GetPointer();
+    /// The pointer went up during this frame.
+    static bool GetPointerUp();
+    /// Last known position in pixels from the bottom-left.
+    static Vec2 pointerPosition();
+    /// Number of touches down (0 or 1: only the primary pointer is tracked).
+    static int touchCount();
+
+    /// Mouse-style forms; only button 0 (the primary pointer) is tracked.
+    static bool GetMouseButtonDown(int button) { return button == 0 && GetPointerDown(); }
+    static bool GetMouseButton(int button) { return button == 0 && GetPointer(); }
+    static bool GetMouseButtonUp(int button) { return button == 0 && GetPointerUp(); }
+    static Vec2 mousePosition() { return pointerPosition(); }
+
+    // Injection, for tests and automated play (also used by the window backend).
+    static void InjectPointerDown(Vec2 position);
+    static void InjectPointerMove(Vec2 position);
+    static void InjectPointerUp(Vec2 position);
+
+    /// Applies the queued events; the frame loop calls it first thing each frame.
+    static void BeginFrame();
+    /// Clears all state and queued events.
+    static void Reset();
+};
+
+}  // namespace engine
