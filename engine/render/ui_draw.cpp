@@ -6,7 +6,7 @@ namespace engine {
 
 uint32_t PackRgba(const Vec4& c) {
     auto b = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return (b(c.r) << 24) | (b(c.g) << 16) | (b(c.b) << 8) | b(c.a);
+    return (b(c.x) << 24) | (b(c.y) << 16) | (b(c.z) << 8) | b(c.w);
 }
 
 UiDrawCommand& UiDrawList::CommandFor(const std::shared_ptr<Texture>& texture) {
