@@ -2,7 +2,6 @@
 // Vector and quaternion types, with the game's conventions: left-handed, +Y up, +Z forward,
 // +X right, metres; Euler angles in degrees applied Z, then X, then Y; a positive X rotation
 // pitches the forward axis down; angles read back in [0, 360).
-#define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

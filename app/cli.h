@@ -1,0 +1,50 @@
+#pragma once
+// The command line of sketchshot.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace app {
+
+enum class Mode {
+    Auto,       ///< a window where there is a display, else an offscreen session
+    Windowed,   ///< an SDL window
+    Offscreen,  ///< real GLES pixels with no display (screenshots)
+    Headless,   ///< no window and no GL at all
+};
+
+struct Screenshot {
+    std::string path;
+    int64_t atFrame = -1;  ///< -1: the last frame of the session
+};
+
+struct Options {
+    Mode mode = Mode::Auto;
+    std::optional<int64_t> frames;        ///< stop after this many frames
+    std::optional<double> seconds;        ///< stop after this many seconds
+    std::optional<uint64_t> seed;         ///< random seed; a seeded headless run repeats exactly
+    std::string dataDir;                  ///< empty: the default data folder
+    std::string assetsDir;                ///< empty: found next to the program
+    int windowWidth = 540, windowHeight = 960;
+    std::vector<Screenshot> screenshots;
+    std::string systemLanguage;           ///< empty: from the locale
+    bool offline = false;
+    engine::LogLevel logLevel = engine::LogLevel::Info;
+    bool help = false, version = false;
+    bool autoplay = false;
+    bool uiGallery = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  ///< one line; non-empty means exit code 2
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+/// The --help text.
+std::string UsageText();
+
+}  // namespace app
