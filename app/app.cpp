@@ -24,7 +24,8 @@ namespace {
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
 fs::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "sketchshot";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return fs::path(xdg) / "sketchshot";
     if (const char* home = std::getenv("HOME"); home && *home)
         return fs::path(home) / ".local" / "share" / "sketchshot";
     return fs::current_path() / "sketchshot-data";
@@ -87,11 +88,15 @@ int Run(const std::vector<std::string>& args) {
         return 0;
     }
     if (opt.autoplay) {
-        std::fprintf(stderr, "sketchshot: --autoplay needs the level screens, which this build does not have yet\n");
+        std::fprintf(
+            stderr,
+            "sketchshot: --autoplay needs the level screens, which this build does not have yet\n");
         return 2;
     }
     if (opt.uiGallery) {
-        std::fprintf(stderr, "sketchshot: --ui-gallery needs the user-interface module, which this build does not have yet\n");
+        std::fprintf(stderr,
+                     "sketchshot: --ui-gallery needs the user-interface module, which this build "
+                     "does not have yet\n");
         return 2;
     }
 
@@ -102,27 +107,34 @@ int Run(const std::vector<std::string>& args) {
         return 1;
     }
     if (!Log::SetFile((dataDir / "sketchshot.log").string()))
-        Log::Warning("cannot open the log file in ", dataDir.string(), "; logging to the terminal only");
+        Log::Warning("cannot open the log file in ", dataDir.string(),
+                     "; logging to the terminal only");
 
     std::optional<fs::path> assets = FindAssets(opt.assetsDir);
     if (!assets) {
         std::fprintf(stderr, "sketchshot: %s\n",
-                     opt.assetsDir.empty() ? "cannot find the assets folder (use --assets DIR)"
-                                           : ("the assets folder " + opt.assetsDir + " does not exist").c_str());
+                     opt.assetsDir.empty()
+                         ? "cannot find the assets folder (use --assets DIR)"
+                         : ("the assets folder " + opt.assetsDir + " does not exist").c_str());
         return 1;
     }
     Resources::Setup({*assets});
 
-    const uint64_t seed = opt.seed ? *opt.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    const uint64_t seed =
+        opt.seed ? *opt.seed
+                 : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
 
     Mode mode = opt.mode;
     if (mode == Mode::Auto) mode = HasDisplay() ? Mode::Windowed : Mode::Offscreen;
     if (mode != Mode::Headless) {
         // No renderer is built into this program yet: every session is headless for now.
-        std::printf("sketchshot: this build has no renderer yet; running a headless session instead\n");
+        std::printf(
+            "sketchshot: this build has no renderer yet; running a headless session instead\n");
         if (!opt.screenshots.empty()) {
-            std::fprintf(stderr, "sketchshot: screenshots need the renderer, which this build does not have yet\n");
+            std::fprintf(
+                stderr,
+                "sketchshot: screenshots need the renderer, which this build does not have yet\n");
             return 2;
         }
         mode = Mode::Headless;
@@ -141,10 +153,12 @@ int Run(const std::vector<std::string>& args) {
         scene.RunFrame(kHeadlessFrame);
         ++frame;
     }
-    std::printf("sketchshot: headless session of %lld frames (%.2f s of game time), seed %llu, %zu components, "
-                "data folder %s\n",
-                static_cast<long long>(frame), Time::time(), static_cast<unsigned long long>(seed),
-                scene.ComponentCount(), dataDir.c_str());
+    std::printf(
+        "sketchshot: headless session of %lld frames (%.2f s of game time), seed %llu, %zu "
+        "components, "
+        "data folder %s\n",
+        static_cast<long long>(frame), Time::time(), static_cast<unsigned long long>(seed),
+        scene.ComponentCount(), dataDir.c_str());
     Log::Info("session ended after ", frame, " frames");
     Log::SetFile("");
     return 0;

@@ -74,11 +74,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return r;
     };
     static const std::map<std::string, bool> known = {
-        {"--headless", false}, {"--offscreen", false}, {"--ui-gallery", false}, {"--autoplay", false},
-        {"--offline", false},  {"--help", false},      {"--version", false},    {"--frames", true},
-        {"--seconds", true},   {"--seed", true},       {"--data-dir", true},    {"--assets", true},
-        {"--window", true},    {"--screenshot", true}, {"--at-frame", true},    {"--system-language", true},
-        {"--log-level", true}, {"-h", false}};
+        {"--headless", false},   {"--offscreen", false},
+        {"--ui-gallery", false}, {"--autoplay", false},
+        {"--offline", false},    {"--help", false},
+        {"--version", false},    {"--frames", true},
+        {"--seconds", true},     {"--seed", true},
+        {"--data-dir", true},    {"--assets", true},
+        {"--window", true},      {"--screenshot", true},
+        {"--at-frame", true},    {"--system-language", true},
+        {"--log-level", true},   {"-h", false}};
     bool lastWasScreenshot = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i], value;
@@ -101,7 +105,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         bool screenshotFlag = false;
         if (flag == "--headless" || flag == "--offscreen") {
             Mode m = flag == "--headless" ? Mode::Headless : Mode::Offscreen;
-            if (o.mode != Mode::Auto && o.mode != m) return fail("--headless and --offscreen exclude each other");
+            if (o.mode != Mode::Auto && o.mode != m)
+                return fail("--headless and --offscreen exclude each other");
             o.mode = m;
         } else if (flag == "--ui-gallery") {
             o.uiGallery = true;
@@ -115,22 +120,27 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.version = true;
         } else if (flag == "--frames") {
             int64_t n;
-            if (!ParseInt(value, n) || n < 1) return fail("--frames needs a whole number of at least 1, not '" + value + "'");
+            if (!ParseInt(value, n) || n < 1)
+                return fail("--frames needs a whole number of at least 1, not '" + value + "'");
             o.frames = n;
         } else if (flag == "--seconds") {
             double s;
-            if (!ParseDouble(value, s) || s <= 0) return fail("--seconds needs a number above 0, not '" + value + "'");
+            if (!ParseDouble(value, s) || s <= 0)
+                return fail("--seconds needs a number above 0, not '" + value + "'");
             o.seconds = s;
         } else if (flag == "--seed") {
             uint64_t s;
-            if (!ParseUnsigned(value, s)) return fail("--seed needs a whole number of at least 0, not '" + value + "'");
+            if (!ParseUnsigned(value, s))
+                return fail("--seed needs a whole number of at least 0, not '" + value + "'");
             o.seed = s;
         } else if (flag == "--data-dir" || flag == "--assets") {
             if (value.empty()) return fail(flag + " needs a folder");
             (flag == "--data-dir" ? o.dataDir : o.assetsDir) = value;
         } else if (flag == "--window") {
             if (!ParseSize(value, o.windowWidth, o.windowHeight))
-                return fail("--window needs WIDTHxHEIGHT between 64 and 8192, such as 540x960, not '" + value + "'");
+                return fail(
+                    "--window needs WIDTHxHEIGHT between 64 and 8192, such as 540x960, not '" +
+                    value + "'");
         } else if (flag == "--screenshot") {
             if (value.empty()) return fail("--screenshot needs a file path");
             o.screenshots.push_back({value, -1});
@@ -138,19 +148,23 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (flag == "--at-frame") {
             int64_t n;
             if (!lastWasScreenshot) return fail("--at-frame must follow a --screenshot PATH");
-            if (!ParseInt(value, n) || n < 1) return fail("--at-frame needs a frame number of at least 1, not '" + value + "'");
+            if (!ParseInt(value, n) || n < 1)
+                return fail("--at-frame needs a frame number of at least 1, not '" + value + "'");
             o.screenshots.back().atFrame = n;
         } else if (flag == "--system-language") {
-            if (value.empty()) return fail("--system-language needs a language name, such as English");
+            if (value.empty())
+                return fail("--system-language needs a language name, such as English");
             o.systemLanguage = value;
         } else if (flag == "--log-level") {
             if (!engine::Log::ParseLevel(value, o.logLevel))
-                return fail("--log-level needs debug, info, warning, error or off, not '" + value + "'");
+                return fail("--log-level needs debug, info, warning, error or off, not '" + value +
+                            "'");
         }
         lastWasScreenshot = screenshotFlag;
     }
     if (o.mode == Mode::Headless && !o.screenshots.empty())
-        return fail("--screenshot needs pixels: use --offscreen (or a window) instead of --headless");
+        return fail(
+            "--screenshot needs pixels: use --offscreen (or a window) instead of --headless");
     return r;
 }
 

@@ -23,14 +23,14 @@ struct Screenshot {
 
 struct Options {
     Mode mode = Mode::Auto;
-    std::optional<int64_t> frames;        ///< stop after this many frames
-    std::optional<double> seconds;        ///< stop after this many seconds
-    std::optional<uint64_t> seed;         ///< random seed; a seeded headless run repeats exactly
-    std::string dataDir;                  ///< empty: the default data folder
-    std::string assetsDir;                ///< empty: found next to the program
+    std::optional<int64_t> frames;  ///< stop after this many frames
+    std::optional<double> seconds;  ///< stop after this many seconds
+    std::optional<uint64_t> seed;   ///< random seed; a seeded headless run repeats exactly
+    std::string dataDir;            ///< empty: the default data folder
+    std::string assetsDir;          ///< empty: found next to the program
     int windowWidth = 540, windowHeight = 960;
     std::vector<Screenshot> screenshots;
-    std::string systemLanguage;           ///< empty: from the locale
+    std::string systemLanguage;  ///< empty: from the locale
     bool offline = false;
     engine::LogLevel logLevel = engine::LogLevel::Info;
     bool help = false, version = false;

@@ -23,7 +23,8 @@ private:
         for (;;) {
             co_await WaitForSeconds(0.5f);
             GameObject* marker = GameObject::Create("Marker", transform());
-            marker->transform()->SetLocalPosition({Random::Range(-5.0f, 5.0f), 0, Random::Range(-5.0f, 5.0f)});
+            marker->transform()->SetLocalPosition(
+                {Random::Range(-5.0f, 5.0f), 0, Random::Range(-5.0f, 5.0f)});
             StartSequence(IExpire(Ref<GameObject>(marker)));
             if (++spawned % 10 == 0) Log::Debug("demo: ", spawned, " markers spawned");
         }

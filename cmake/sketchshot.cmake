@@ -42,8 +42,13 @@ function(ss_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
   ss_warnings(${name})
+  set(env "SS_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "SS_BINARY_DIR=${CMAKE_BINARY_DIR}" ${ARG_ENV})
+  set(props ENVIRONMENT "${env}")
+  if(ARG_LABELS)
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "SS_SOURCE_DIR=${CMAKE_SOURCE_DIR};SS_BINARY_DIR=${CMAKE_BINARY_DIR};${ARG_ENV}")
+    PROPERTIES ${props})
 endfunction()

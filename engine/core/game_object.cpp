@@ -30,7 +30,9 @@ void Guarded(Component& c, const char* what, Fn&& fn) {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
@@ -139,13 +141,16 @@ GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, Transform* parent, bool active, bool rect) {
     Scene* scene = parent ? parent->gameObject()->scene() : Scene::Current();
-    if (!scene) throw std::logic_error("GameObject::Create needs a scene: construct an engine::Scene first");
+    if (!scene)
+        throw std::logic_error(
+            "GameObject::Create needs a scene: construct an engine::Scene first");
     auto* go = new GameObject();
     go->name_ = std::move(name);
     go->scene_ = scene;
     go->activeSelf_ = active;
     scene->Register(go);
-    std::unique_ptr<Transform> t = rect ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
+    std::unique_ptr<Transform> t =
+        rect ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
     go->transform_ = t.get();
     t->gameObject_ = go;
     scene->RegisterComponent(t.get());
@@ -163,7 +168,9 @@ RectTransform* GameObject::rectTransform() const {
     return transform_ && transform_->isRect_ ? static_cast<RectTransform*>(transform_) : nullptr;
 }
 
-void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::SetLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;

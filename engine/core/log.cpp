@@ -24,24 +24,33 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Off: break;
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Off:
+            break;
     }
     return "off";
 }
 
 }  // namespace
 
-void Log::SetLevel(LogLevel level) { State().level = level; }
-LogLevel Log::Level() { return State().level; }
+void Log::SetLevel(LogLevel level) {
+    State().level = level;
+}
+LogLevel Log::Level() {
+    return State().level;
+}
 
 bool Log::ParseLevel(std::string_view name, LogLevel& out) {
     static const std::pair<std::string_view, LogLevel> names[] = {
-        {"debug", LogLevel::Debug},   {"info", LogLevel::Info},   {"warning", LogLevel::Warning},
-        {"warn", LogLevel::Warning},  {"error", LogLevel::Error}, {"off", LogLevel::Off}};
+        {"debug", LogLevel::Debug},  {"info", LogLevel::Info},   {"warning", LogLevel::Warning},
+        {"warn", LogLevel::Warning}, {"error", LogLevel::Error}, {"off", LogLevel::Off}};
     for (const auto& [n, l] : names) {
         if (n == name) {
             out = l;
@@ -63,7 +72,9 @@ bool Log::SetFile(const std::string& path) {
     return s.file != nullptr;
 }
 
-void Log::SetStderr(bool on) { State().toStderr = on; }
+void Log::SetStderr(bool on) {
+    State().toStderr = on;
+}
 
 int Log::AddSink(Sink sink) {
     LogState& s = State();
@@ -85,14 +96,17 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::map<int, Sink> sinks;
     {
         std::lock_guard lock(s.mutex);
-        if (s.toStderr) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
+        if (s.toStderr)
+            std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()),
+                         message.data());
         if (s.file) {
             char stamp[32];
             std::time_t now = std::time(nullptr);
             std::tm tm{};
             gmtime_r(&now, &tm);
             std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
-            std::fprintf(s.file, "%s [%s] %.*s\n", stamp, LevelName(level), int(message.size()), message.data());
+            std::fprintf(s.file, "%s [%s] %.*s\n", stamp, LevelName(level), int(message.size()),
+                         message.data());
             std::fflush(s.file);
         }
         sinks = s.sinks;

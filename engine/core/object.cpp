@@ -55,7 +55,9 @@ Object* LookupObject(uint32_t index, uint32_t generation) {
     const Slot& s = r.slots[index];
     return s.generation == generation ? s.object : nullptr;
 }
-size_t LiveObjectCount() { return Reg().live; }
+size_t LiveObjectCount() {
+    return Reg().live;
+}
 }  // namespace detail
 
 }  // namespace engine

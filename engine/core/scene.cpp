@@ -28,16 +28,22 @@ void GuardedCall(Component& c, const char* what, Fn&& fn) {
 
 }  // namespace
 
-Scene::Scene() : previous_(g_current) { g_current = this; }
+Scene::Scene() : previous_(g_current) {
+    g_current = this;
+}
 
 Scene::~Scene() {
     Clear();
     if (g_current == this) g_current = previous_;
 }
 
-Scene* Scene::Current() { return g_current; }
+Scene* Scene::Current() {
+    return g_current;
+}
 
-void Scene::Register(GameObject* go) { owned_.emplace_back(go); }
+void Scene::Register(GameObject* go) {
+    owned_.emplace_back(go);
+}
 
 void Scene::RegisterComponent(Component* c) {
     c->order_ = nextOrder_++;
@@ -48,7 +54,9 @@ void Scene::AddRoot(GameObject* go) {
     if (std::find(roots_.begin(), roots_.end(), go) == roots_.end()) roots_.push_back(go);
 }
 
-void Scene::RemoveRoot(GameObject* go) { std::erase(roots_, go); }
+void Scene::RemoveRoot(GameObject* go) {
+    std::erase(roots_, go);
+}
 
 GameObject* Scene::Find(std::string_view path) const {
     size_t slash = path.find('/');
@@ -121,7 +129,8 @@ void Scene::RunFrame(float realSeconds) {
         fixedAccumulator_ -= step;
         ++steps;
         Time::SetInFixedStep(true);
-        ForEachActive([](Component& c) { GuardedCall(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        ForEachActive(
+            [](Component& c) { GuardedCall(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
         RunSystems(FramePhase::FixedStep);
         Time::SetInFixedStep(false);
     }
@@ -178,7 +187,8 @@ void Scene::Destroy(Component* component) {
 void Scene::CallDestroyNotifications(GameObject* go) {
     // Children last to first, then the object itself.
     std::vector<Transform*> kids = go->transform()->children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) CallDestroyNotifications((*it)->gameObject());
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        CallDestroyNotifications((*it)->gameObject());
     for (size_t i = go->components_.size(); i-- > 0;) {
         Component& c = *go->components_[i];
         if (c.enabledCalled_) {
@@ -242,7 +252,8 @@ void Scene::FlushDestroys() {
             if (!comp || freed.count(comp)) continue;
             for (Component*& slot : components_)
                 if (slot == comp) slot = nullptr;
-            std::erase_if(comp->gameObject()->components_, [&](const auto& p) { return p.get() == comp; });
+            std::erase_if(comp->gameObject()->components_,
+                          [&](const auto& p) { return p.get() == comp; });
         }
         // Frees the objects (and with them their components).
         std::erase_if(owned_, [&](const auto& p) { return freed.count(p.get()) > 0; });
@@ -252,7 +263,8 @@ void Scene::FlushDestroys() {
 bool Scene::DestroyImmediate(GameObject* object) {
     if (!object) return false;
     if (inFrame_) {
-        Log::Error("DestroyImmediate(", object->name(), ") during a frame is refused; use Destroy, which ",
+        Log::Error("DestroyImmediate(", object->name(),
+                   ") during a frame is refused; use Destroy, which ",
                    "frees it at the end of the frame");
         return false;
     }
@@ -277,18 +289,22 @@ void Scene::SendApplicationPause(bool paused) {
     for (Component* c : components_)
         if (c && c->enabledCalled_) list.emplace_back(c);
     for (auto& r : list)
-        if (Component* c = r.Get()) GuardedCall(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+        if (Component* c = r.Get())
+            GuardedCall(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 size_t Scene::ComponentCount() const {
-    return size_t(std::count_if(components_.begin(), components_.end(), [](Component* c) { return c != nullptr; }));
+    return size_t(std::count_if(components_.begin(), components_.end(),
+                                [](Component* c) { return c != nullptr; }));
 }
 
 void Scene::RegisterTemplate(const std::string& path, TemplateBuilder builder) {
     Templates()[path] = std::move(builder);
 }
 
-bool Scene::HasTemplate(const std::string& path) { return Templates().count(path) > 0; }
+bool Scene::HasTemplate(const std::string& path) {
+    return Templates().count(path) > 0;
+}
 
 GameObject* Scene::Instantiate(const std::string& path, Transform* parent) {
     auto it = Templates().find(path);
@@ -311,7 +327,8 @@ GameObject* Scene::Instantiate(const std::string& path, Transform* parent) {
 
 GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
     if (original.templatePath().empty()) {
-        Log::Error("Instantiate: ", original.name(), " was not built from a template and cannot be copied");
+        Log::Error("Instantiate: ", original.name(),
+                   " was not built from a template and cannot be copied");
         return nullptr;
     }
     GameObject* copy = Instantiate(original.templatePath(), parent);

@@ -19,7 +19,14 @@
 
 namespace engine {
 
-enum class FramePhase { FrameStart, FixedStep, BeforeUpdate, AfterSequences, AfterLateUpdate, EndOfFrame };
+enum class FramePhase {
+    FrameStart,
+    FixedStep,
+    BeforeUpdate,
+    AfterSequences,
+    AfterLateUpdate,
+    EndOfFrame
+};
 
 /// Builds a template's object tree under `parent` and returns its root.
 using TemplateBuilder = std::function<GameObject*(Transform* parent)>;
@@ -85,9 +92,9 @@ private:
     template <typename Fn>
     void ForEachActive(Fn&& fn);
 
-    std::vector<std::unique_ptr<GameObject>> owned_;   // every object, freed by FlushDestroys
+    std::vector<std::unique_ptr<GameObject>> owned_;  // every object, freed by FlushDestroys
     std::vector<GameObject*> roots_;
-    std::vector<Component*> components_;               // creation order; nulls compacted per frame
+    std::vector<Component*> components_;  // creation order; nulls compacted per frame
     std::vector<Ref<Object>> pendingDestroy_;
     struct System {
         int id;

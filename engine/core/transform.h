@@ -49,7 +49,9 @@ public:
 
     /// Turns so that forward points at `target`, with up as close to `worldUp` as it can.
     void LookAt(const Vec3& target, const Vec3& worldUp = math::Up);
-    void LookAt(const Transform& target, const Vec3& worldUp = math::Up) { LookAt(target.position(), worldUp); }
+    void LookAt(const Transform& target, const Vec3& worldUp = math::Up) {
+        LookAt(target.position(), worldUp);
+    }
     /// Rotates by Euler angles in degrees, about its own axes or the world's.
     void Rotate(const Vec3& eulerDegrees, Space space = Space::Self);
     void Translate(const Vec3& offset, Space space = Space::Self);
@@ -99,7 +101,9 @@ struct Rect {
     Vec2 min() const { return {x, y}; }
     Vec2 max() const { return {x + width, y + height}; }
     Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool Contains(Vec2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
 };
 
 class RectTransform : public Transform {

@@ -24,15 +24,31 @@ State& S() {
 
 }  // namespace
 
-bool Input::GetPointerDown() { return S().down; }
-bool Input::GetPointer() { return S().held; }
-bool Input::GetPointerUp() { return S().up; }
-Vec2 Input::pointerPosition() { return S().position; }
-int Input::touchCount() { return S().held ? 1 : 0; }
+bool Input::GetPointerDown() {
+    return S().down;
+}
+bool Input::GetPointer() {
+    return S().held;
+}
+bool Input::GetPointerUp() {
+    return S().up;
+}
+Vec2 Input::pointerPosition() {
+    return S().position;
+}
+int Input::touchCount() {
+    return S().held ? 1 : 0;
+}
 
-void Input::InjectPointerDown(Vec2 p) { S().queue.push_back({EventKind::Down, p}); }
-void Input::InjectPointerMove(Vec2 p) { S().queue.push_back({EventKind::Move, p}); }
-void Input::InjectPointerUp(Vec2 p) { S().queue.push_back({EventKind::Up, p}); }
+void Input::InjectPointerDown(Vec2 p) {
+    S().queue.push_back({EventKind::Down, p});
+}
+void Input::InjectPointerMove(Vec2 p) {
+    S().queue.push_back({EventKind::Move, p});
+}
+void Input::InjectPointerUp(Vec2 p) {
+    S().queue.push_back({EventKind::Up, p});
+}
 
 void Input::BeginFrame() {
     State& s = S();
@@ -60,6 +76,8 @@ void Input::BeginFrame() {
     s.queue.erase(s.queue.begin(), s.queue.begin() + long(used));
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+}
 
 }  // namespace engine

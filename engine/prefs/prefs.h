@@ -16,10 +16,10 @@ struct PrefsConfig {
 };
 
 enum class PrefsStatus {
-    Ok,             ///< opened an existing or new store
-    Recovered,      ///< the old file was damaged, moved aside under a dated name; a fresh store opened
-    Unwritable,     ///< the folder or file cannot be created or written
-    NotOpen,        ///< Setup has not succeeded
+    Ok,          ///< opened an existing or new store
+    Recovered,   ///< the old file was damaged, moved aside under a dated name; a fresh store opened
+    Unwritable,  ///< the folder or file cannot be created or written
+    NotOpen,     ///< Setup has not succeeded
 };
 
 class Prefs {

@@ -7,7 +7,8 @@
 namespace engine {
 
 Texture::Texture(int width, int height)
-    : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1),
+    : width_(width > 0 ? width : 1),
+      height_(height > 0 ? height : 1),
       pixels_(size_t(width_) * size_t(height_) * 4, 0) {}
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<uint8_t> pixels) {
@@ -15,8 +16,8 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<
     if (pixels.size() == t->pixels_.size()) {
         t->pixels_ = std::move(pixels);
     } else {
-        Log::Error("Texture::FromPixels: ", pixels.size(), " bytes given for ", width, " x ", height,
-                   " (need ", t->pixels_.size(), ")");
+        Log::Error("Texture::FromPixels: ", pixels.size(), " bytes given for ", width, " x ",
+                   height, " (need ", t->pixels_.size(), ")");
     }
     return t;
 }

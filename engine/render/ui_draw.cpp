@@ -12,8 +12,8 @@ uint32_t PackRgba(const Vec4& c) {
 UiDrawCommand& UiDrawList::CommandFor(const std::shared_ptr<Texture>& texture) {
     if (!commands.empty()) {
         UiDrawCommand& last = commands.back();
-        bool sameClip = last.clip == clip_ &&
-                        (!clip_ || (last.clipX == cx_ && last.clipY == cy_ && last.clipW == cw_ && last.clipH == ch_));
+        bool sameClip = last.clip == clip_ && (!clip_ || (last.clipX == cx_ && last.clipY == cy_ &&
+                                                          last.clipW == cw_ && last.clipH == ch_));
         if (last.texture == texture && sameClip) return last;
     }
     UiDrawCommand cmd;
@@ -38,8 +38,8 @@ void UiDrawList::AddQuad(const std::shared_ptr<Texture>& texture, const Vec2 cor
     AddTriangles(texture, v, 4, idx, 6);
 }
 
-void UiDrawList::AddTriangles(const std::shared_ptr<Texture>& texture, const UiVertex* v, size_t vertexCount,
-                              const uint32_t* idx, size_t indexCount) {
+void UiDrawList::AddTriangles(const std::shared_ptr<Texture>& texture, const UiVertex* v,
+                              size_t vertexCount, const uint32_t* idx, size_t indexCount) {
     UiDrawCommand& cmd = CommandFor(texture);
     uint32_t base = uint32_t(vertices.size());
     vertices.insert(vertices.end(), v, v + vertexCount);

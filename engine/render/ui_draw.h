@@ -11,16 +11,16 @@
 namespace engine {
 
 struct UiVertex {
-    Vec2 position;   ///< pixels from the bottom-left
-    Vec2 uv;         ///< texture coordinates, v = 0 at the top row of the texture
-    uint32_t rgba;   ///< colour multiplied with the texture, 0xRRGGBBAA
+    Vec2 position;  ///< pixels from the bottom-left
+    Vec2 uv;        ///< texture coordinates, v = 0 at the top row of the texture
+    uint32_t rgba;  ///< colour multiplied with the texture, 0xRRGGBBAA
 };
 
 struct UiDrawCommand {
     std::shared_ptr<Texture> texture;  ///< null: a plain white texture
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
-    bool clip = false;                 ///< scissor to clipRect (pixels, bottom-left origin)
+    bool clip = false;  ///< scissor to clipRect (pixels, bottom-left origin)
     int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
 };
 
@@ -32,11 +32,11 @@ public:
         commands.clear();
     }
     /// A textured quad from four corners (bottom-left, top-left, top-right, bottom-right).
-    void AddQuad(const std::shared_ptr<Texture>& texture, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax,
-                 uint32_t rgba);
+    void AddQuad(const std::shared_ptr<Texture>& texture, const Vec2 corners[4], Vec2 uvMin,
+                 Vec2 uvMax, uint32_t rgba);
     /// Triangles with their own vertices (for sliced and filled images).
-    void AddTriangles(const std::shared_ptr<Texture>& texture, const UiVertex* v, size_t vertexCount,
-                      const uint32_t* idx, size_t indexCount);
+    void AddTriangles(const std::shared_ptr<Texture>& texture, const UiVertex* v,
+                      size_t vertexCount, const uint32_t* idx, size_t indexCount);
     /// Scissoring for the commands that follow; pass clip=false to end it.
     void SetClip(bool clip, int x = 0, int y = 0, int w = 0, int h = 0);
 

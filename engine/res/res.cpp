@@ -52,17 +52,23 @@ void Resources::Setup(const ResourcesConfig& config) {
     R().assets = config.assetsDir;
 }
 
-void Resources::Shutdown() { ClearAssets(); }
+void Resources::Shutdown() {
+    ClearAssets();
+}
 
-const fs::path& Resources::AssetsDir() { return R().assets; }
+const fs::path& Resources::AssetsDir() {
+    return R().assets;
+}
 
 bool Resources::IsSafePath(std::string_view p) {
     if (p.empty() || p.front() == '/') return false;
-    if (p.find('\\') != std::string_view::npos || p.find('\0') != std::string_view::npos) return false;
+    if (p.find('\\') != std::string_view::npos || p.find('\0') != std::string_view::npos)
+        return false;
     size_t start = 0;
     while (start <= p.size()) {
         size_t slash = p.find('/', start);
-        std::string_view part = p.substr(start, slash == std::string_view::npos ? p.npos : slash - start);
+        std::string_view part =
+            p.substr(start, slash == std::string_view::npos ? p.npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -73,7 +79,8 @@ bool Resources::IsSafePath(std::string_view p) {
 std::optional<fs::path> Resources::ResolveFile(std::string_view resourcePath,
                                                const std::vector<std::string>& extensions) {
     if (!IsSafePath(resourcePath)) {
-        Log::Warning("Resources: refused the path \"", resourcePath, "\" (it would leave the assets folder)");
+        Log::Warning("Resources: refused the path \"", resourcePath,
+                     "\" (it would leave the assets folder)");
         return std::nullopt;
     }
     const fs::path& root = CanonicalAssets();
@@ -84,7 +91,8 @@ std::optional<fs::path> Resources::ResolveFile(std::string_view resourcePath,
         fs::path real = fs::canonical(candidate, ec);
         if (ec) continue;
         if (!Inside(real, root)) {
-            Log::Warning("Resources: refused \"", resourcePath, "\": it links outside the assets folder");
+            Log::Warning("Resources: refused \"", resourcePath,
+                         "\": it links outside the assets folder");
             return std::nullopt;
         }
         return real;
@@ -110,7 +118,8 @@ std::map<Resources::Key, std::shared_ptr<void>>& Resources::Assets() {
     return a;
 }
 
-std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>>& Resources::Loaders() {
+std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>>&
+Resources::Loaders() {
     static std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>> l;
     return l;
 }
@@ -126,6 +135,8 @@ std::shared_ptr<void> Resources::LoadAny(std::type_index type, const std::string
     return made;
 }
 
-void Resources::ClearAssets() { Assets().clear(); }
+void Resources::ClearAssets() {
+    Assets().clear();
+}
 
 }  // namespace engine

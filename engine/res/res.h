@@ -31,13 +31,15 @@ public:
     static void Shutdown();
     static const std::filesystem::path& AssetsDir();
 
-    /// True for a relative path of plain names: no "..", no "." parts, no leading "/", no "\\" or NUL.
+    /// True for a relative path of plain names: no "..", no "." parts, no leading "/", no "\\" or
+    /// NUL.
     static bool IsSafePath(std::string_view resourcePath);
     /// The file of `resourcePath` with the first extension that exists (".json", ".txt" … as
     /// given), checked to lie inside the assets folder once links are followed.
-    static std::optional<std::filesystem::path> ResolveFile(std::string_view resourcePath,
-                                                            const std::vector<std::string>& extensions);
-    /// A text resource (.json, then .txt, then the path as written); nullopt when absent or refused.
+    static std::optional<std::filesystem::path> ResolveFile(
+        std::string_view resourcePath, const std::vector<std::string>& extensions);
+    /// A text resource (.json, then .txt, then the path as written); nullopt when absent or
+    /// refused.
     static std::optional<std::string> LoadText(std::string_view resourcePath);
     /// Raw bytes of a file resource with one of the extensions; nullopt when absent or refused.
     static std::optional<std::string> LoadBytes(std::string_view resourcePath,
@@ -51,9 +53,8 @@ public:
     /// Sets how a T missing from the registry is made from its path (for example from a file).
     template <typename T>
     static void SetLoader(std::function<std::shared_ptr<T>(const std::string& path)> loader) {
-        Loaders()[std::type_index(typeid(T))] = [loader](const std::string& p) -> std::shared_ptr<void> {
-            return loader(p);
-        };
+        Loaders()[std::type_index(typeid(T))] =
+            [loader](const std::string& p) -> std::shared_ptr<void> { return loader(p); };
     }
     /// The asset of type T at `path`: registered, or made by the loader once and kept; null when
     /// neither has it (or the path is refused).
@@ -67,7 +68,8 @@ public:
 private:
     using Key = std::pair<std::type_index, std::string>;
     static std::map<Key, std::shared_ptr<void>>& Assets();
-    static std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>>& Loaders();
+    static std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>>&
+    Loaders();
     static std::shared_ptr<void> LoadAny(std::type_index type, const std::string& path);
 };
 

@@ -5,6 +5,9 @@ namespace engine {
 using seq_detail::Handle;
 using seq_detail::WaitKind;
 
+// Frame times summed in floats drift by a few ulps: 0.1 five times is not quite 0.5.
+constexpr float kTimeEpsilon = 1e-5f;
+
 void Sequence::Begin(uint64_t frame) {
     if (!handle_ || handle_.done()) return;
     uint64_t saved = seq_detail::currentFrame;
@@ -49,16 +52,20 @@ bool Sequence::Tick(const SeqClock& clock) {
         switch (w.kind) {
             case WaitKind::None:
             case WaitKind::NextFrame:
-            case WaitKind::Child: ready = true; break;
+            case WaitKind::Child:
+                ready = true;
+                break;
             case WaitKind::GameSeconds:
                 w.remaining -= clock.deltaTime;
-                ready = w.remaining <= 0;
+                ready = w.remaining <= kTimeEpsilon;
                 break;
             case WaitKind::RealSeconds:
                 w.remaining -= clock.unscaledDeltaTime;
-                ready = w.remaining <= 0;
+                ready = w.remaining <= kTimeEpsilon;
                 break;
-            case WaitKind::Until: ready = !w.until || w.until(); break;
+            case WaitKind::Until:
+                ready = !w.until || w.until();
+                break;
         }
     }
     if (ready) {

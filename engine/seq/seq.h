@@ -20,9 +20,9 @@ namespace engine {
 
 /// What a sequence tick needs of the clock; the owner passes it in.
 struct SeqClock {
-    uint64_t frame = 0;         ///< frame number, strictly increasing between ticks
-    float deltaTime = 0;        ///< game seconds of this frame (0 while timeScale is 0)
-    float unscaledDeltaTime = 0;///< real seconds of this frame
+    uint64_t frame = 0;           ///< frame number, strictly increasing between ticks
+    float deltaTime = 0;          ///< game seconds of this frame (0 while timeScale is 0)
+    float unscaledDeltaTime = 0;  ///< real seconds of this frame
 };
 
 class Sequence;
@@ -43,7 +43,7 @@ using Handle = std::coroutine_handle<Promise>;
 
 struct Promise {
     Wait wait;
-    Handle child;                       // the nested sequence this one waits on
+    Handle child;                          // the nested sequence this one waits on
     std::coroutine_handle<> continuation;  // the parent resumed when this one ends
     std::exception_ptr error;
     bool done = false;
@@ -64,7 +64,9 @@ struct Promise {
     void unhandled_exception() { error = std::current_exception(); }
 
     template <typename A>
-    A&& await_transform(A&& a) { return std::forward<A>(a); }
+    A&& await_transform(A&& a) {
+        return std::forward<A>(a);
+    }
 };
 
 // Set while a sequence is being resumed, so waits know the frame they begin in.
@@ -114,7 +116,9 @@ private:
 };
 
 namespace seq_detail {
-inline Sequence Promise::get_return_object() { return Sequence(Handle::from_promise(*this)); }
+inline Sequence Promise::get_return_object() {
+    return Sequence(Handle::from_promise(*this));
+}
 
 struct WaitAwaiter {
     Wait wait;
@@ -140,6 +144,8 @@ inline seq_detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {{seq_detail::WaitKind::Until, 0, 0, std::move(condition)}};
 }
 /// Waits for the next frame.
-inline seq_detail::WaitAwaiter NextFrame() { return {{seq_detail::WaitKind::NextFrame, 0, 0, {}}}; }
+inline seq_detail::WaitAwaiter NextFrame() {
+    return {{seq_detail::WaitKind::NextFrame, 0, 0, {}}};
+}
 
 }  // namespace engine
