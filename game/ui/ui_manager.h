@@ -1,0 +1,45 @@
+#pragma once
+// UIManager: shows and hides the panels by id and remembers the current one.
+#include <functional>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "game/ui/ui_id.h"
+#include "game/ui/ui_parent.h"
+
+namespace game {
+
+class UIManager : public engine::Component {
+public:
+    /// Scene setting: entry n is the panel object of UIID n; entries may be empty and the list
+    /// may be shorter than 16.
+    std::vector<engine::Ref<engine::GameObject>> Uis;
+    /// The current panel. = UI_Main
+    UIID curUIID = UI_Main;
+    /// Scene setting: true once the content has loaded (the start-up hand-over waits for it).
+    std::function<bool()> isLoadedDone;
+
+    static UIManager* Instance;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    /// Opens panel `id` on top of the others; null (and nothing changed) for an id outside Uis or
+    /// an empty entry.
+    static engine::GameObject* OpenUI(int id, UIID fromid);
+    /// Closes the panel whose object is `obj`.
+    static void CloseUI(engine::GameObject* obj, bool isAnim);
+    /// Closes panel `id` at once when its entry is not empty.
+    static void CloseUIByID(int id);
+    /// Entry `id` of Uis, or null.
+    static engine::GameObject* GetUi(int id);
+    static void ShowWin() { OpenUI(UI_Win, UI_None); }
+    static void ShowFail() { OpenUI(UI_Fail, UI_None); }
+    /// Sets curUIID unless `id` is UI_Prompt.
+    static void SetCurUIID(UIID id);
+
+private:
+    engine::Sequence IWaitLoaded();
+};
+
+}  // namespace game
