@@ -1,0 +1,331 @@
+// NavMeshAgent, and the scene system that steps every mesh's crowd and moves the agents' objects.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include "engine/nav/nav_internal.h"
+
+namespace engine {
+namespace {
+
+// An agent this close to its destination has arrived (the crowd's own approach only slows down
+// towards the goal and never reports arrival), metres.
+constexpr float kArriveDistance = 0.1f;
+// A transform this far from where the agent last put it was moved from outside, metres.
+constexpr float kMovedOutside = 1e-3f;
+// Below this speed the agent keeps its facing, metres per second.
+constexpr float kTurnMinSpeed = 0.1f;
+constexpr int kMaxPathPolys = 2048;
+
+// The agents of one scene, stepped by that scene's navigation system.
+struct SceneAgents {
+    std::vector<Ref<NavMeshAgent>> agents;
+};
+
+std::unordered_map<Scene*, SceneAgents>& Scenes() {
+    static auto* scenes = new std::unordered_map<Scene*, SceneAgents>();  // outlives every scene
+    return *scenes;
+}
+
+// Lives inside the scene's system function: when the scene frees its systems, the scene's entry
+// goes too, so a later scene at the same address starts clean.
+struct SceneToken {
+    explicit SceneToken(Scene* s) : scene(s) {}
+    SceneToken(const SceneToken&) = delete;
+    SceneToken& operator=(const SceneToken&) = delete;
+    ~SceneToken() { Scenes().erase(scene); }
+    Scene* scene;
+};
+
+void StepScene(Scene* scene) {
+    auto it = Scenes().find(scene);
+    if (it == Scenes().end()) return;
+    std::erase_if(it->second.agents, [](const Ref<NavMeshAgent>& r) { return !r; });
+    std::vector<Ref<NavMeshAgent>> agents = it->second.agents;  // components may change the list
+    const float dt = Time::deltaTime();
+
+    for (auto& r : agents)
+        if (NavMeshAgent* a = r.Get()) a->PreCrowdUpdate();
+    const uint64_t frame = Time::frameCount();
+    for (auto& r : agents) {
+        NavMeshAgent* a = r.Get();
+        if (!a || !a->navMesh()) continue;
+        NavMesh::Impl& m = a->navMesh()->impl();
+        if (m.crowdFrame == frame) continue;
+        m.crowdFrame = frame;
+        a->navMesh()->UpdateCrowd(dt);
+    }
+    for (auto& r : agents)
+        if (NavMeshAgent* a = r.Get()) a->PostCrowdUpdate(dt);
+}
+
+void Register(NavMeshAgent* agent) {
+    Scene* scene = agent->gameObject()->scene();
+    if (!scene) return;
+    auto [it, fresh] = Scenes().try_emplace(scene);
+    if (fresh) {
+        auto token = std::make_shared<SceneToken>(scene);
+        scene->AddSystem(FramePhase::BeforeUpdate, [token] { StepScene(token->scene); });
+    }
+    auto& list = it->second.agents;
+    if (std::find(list.begin(), list.end(), Ref<NavMeshAgent>(agent)) == list.end())
+        list.emplace_back(agent);
+}
+
+void Unregister(NavMeshAgent* agent) {
+    Scene* scene = agent->gameObject() ? agent->gameObject()->scene() : nullptr;
+    auto it = Scenes().find(scene);
+    if (it == Scenes().end()) return;
+    std::erase_if(it->second.agents,
+                  [agent](const Ref<NavMeshAgent>& r) { return !r || r.Get() == agent; });
+}
+
+Vec3 ToVec(const float* p) {
+    return {p[0], p[1], p[2]};
+}
+
+}  // namespace
+
+NavMeshAgent::~NavMeshAgent() {
+    // OnDestroy normally left the crowd already; this covers an agent that never woke.
+    if (crowdIndex_ >= 0 && mesh_) {
+        mesh_->impl().crowd->removeAgent(crowdIndex_);
+        --mesh_->impl().agents;
+    }
+}
+
+void NavMeshAgent::OnEnable() {
+    if (!ownMesh_) mesh_ = NavMesh::Current();
+    if (!mesh_) {
+        Log::Warning(DebugName(),
+                     ": no navigation mesh to stand on (NavMesh::SetCurrent was not called)");
+        return;
+    }
+    Register(this);
+    Place(transform()->position());
+}
+
+void NavMeshAgent::OnDisable() {
+    Leave();
+    hasPath_ = requested_ = false;
+}
+
+void NavMeshAgent::OnDestroy() {
+    Leave();
+}
+
+void NavMeshAgent::Place(const Vec3& position) {
+    NavMesh::Impl& m = mesh_->impl();
+    Vec3 snapped;
+    if (!m.Nearest(position, kPlacementExtents, &snapped)) {
+        Log::Warning(DebugName(), ": no navigation mesh near (", position.x, ", ", position.y, ", ",
+                     position.z, "); the agent stays off the mesh");
+        return;
+    }
+    dtCrowdAgentParams p{};
+    crowdIndex_ = m.crowd->addAgent(&snapped.x, &p);
+    if (crowdIndex_ < 0) {
+        Log::Warning(DebugName(), ": the navigation crowd is full (", m.source.maxAgents,
+                     " agents); raise NavMeshSource::maxAgents");
+        return;
+    }
+    ++m.agents;
+    PushParameters();
+    transform()->SetPosition(snapped + Vec3(0, baseOffset_, 0));
+    lastWritten_ = transform()->position();
+}
+
+void NavMeshAgent::Leave() {
+    if (crowdIndex_ >= 0 && mesh_) {
+        NavMesh::Impl& m = mesh_->impl();
+        m.crowd->removeAgent(crowdIndex_);
+        --m.agents;
+    }
+    crowdIndex_ = -1;
+    Unregister(this);
+}
+
+void NavMeshAgent::PushParameters() {
+    if (crowdIndex_ < 0) return;
+    dtCrowdAgentParams p{};
+    p.radius = radius_;
+    p.height = height_;
+    p.maxAcceleration = acceleration_;
+    // A stopped agent keeps its target and corridor; with no top speed it just brakes to a halt.
+    p.maxSpeed = stopped_ ? 0.0f : speed_;
+    p.collisionQueryRange = radius_ * 12.0f;
+    p.pathOptimizationRange = radius_ * 30.0f;
+    p.separationWeight = 2.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_SEPARATION;
+    if (avoidance_ != ObstacleAvoidance::None) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(std::max(0, int(avoidance_) - 1));
+    p.queryFilterType = 0;
+    mesh_->impl().crowd->updateAgentParameters(crowdIndex_, &p);
+}
+
+bool NavMeshAgent::RequestTarget() {
+    NavMesh::Impl& m = mesh_->impl();
+    const dtPolyRef ref = m.Nearest(destination_, kPlacementExtents, nullptr);
+    return ref && m.crowd->requestMoveTarget(crowdIndex_, ref, &destination_.x);
+}
+
+bool NavMeshAgent::SetDestination(const Vec3& target) {
+    if (crowdIndex_ < 0) {
+        Log::Warning(DebugName(),
+                     ": SetDestination needs an enabled agent standing on a navigation mesh");
+        return false;
+    }
+    NavMesh::Impl& m = mesh_->impl();
+    Vec3 snapped;
+    const dtPolyRef endRef = m.Nearest(target, kPlacementExtents, &snapped);
+    if (!endRef) return false;
+
+    // Only a destination that a complete path reaches is accepted: the crowd would otherwise walk
+    // to the nearest point of another island and stop there, looking stuck.
+    const dtCrowdAgent* ag = m.crowd->getAgent(crowdIndex_);
+    const dtPolyRef startRef = ag->corridor.getFirstPoly();
+    static std::vector<dtPolyRef> polys(kMaxPathPolys);
+    int n = 0;
+    const dtStatus st = m.query->findPath(startRef, endRef, ag->npos, &snapped.x, &m.filter,
+                                          polys.data(), &n, kMaxPathPolys);
+    if (dtStatusFailed(st) || n == 0 || polys[size_t(n - 1)] != endRef ||
+        dtStatusDetail(st, DT_PARTIAL_RESULT))
+        return false;
+    if (!m.crowd->requestMoveTarget(crowdIndex_, endRef, &snapped.x)) return false;
+    destination_ = snapped;
+    hasPath_ = requested_ = true;
+    return true;
+}
+
+void NavMeshAgent::ResetPath() {
+    if (crowdIndex_ >= 0) mesh_->impl().crowd->resetMoveTarget(crowdIndex_);
+    hasPath_ = requested_ = false;
+}
+
+bool NavMeshAgent::Warp(const Vec3& position) {
+    if (!isActiveAndEnabled() || !mesh_) {
+        // Not walking: just move the object, as for any other object.
+        transform()->SetPosition(position);
+        return false;
+    }
+    Vec3 snapped;
+    if (!mesh_->impl().Nearest(position, kPlacementExtents, &snapped)) {
+        Log::Warning(DebugName(), ": Warp to a point with no navigation mesh near it");
+        return false;
+    }
+    // The crowd owns agent positions: the only way to move one is to take it out and add it again.
+    Leave();
+    Register(this);
+    Place(snapped);
+    hasPath_ = requested_ = false;
+    return crowdIndex_ >= 0;
+}
+
+float NavMeshAgent::remainingDistance() const {
+    if (!hasPath_ || crowdIndex_ < 0) return 0;
+    if (pathPending()) return std::numeric_limits<float>::infinity();
+    const dtCrowdAgent* ag = mesh_->impl().crowd->getAgent(crowdIndex_);
+    float d = 0;
+    Vec3 at = ToVec(ag->npos);
+    for (int i = 0; i < ag->ncorners; ++i) {
+        const Vec3 c = ToVec(&ag->cornerVerts[i * 3]);
+        d += glm::distance(at, c);
+        at = c;
+    }
+    // The corners are only the next few; beyond them the straight line is a lower bound.
+    if (ag->ncorners == 0 || !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
+        d += glm::distance(at, ToVec(ag->targetPos));
+    return d;
+}
+
+bool NavMeshAgent::pathPending() const {
+    if (!requested_ || crowdIndex_ < 0) return false;
+    const dtCrowdAgent* ag = mesh_->impl().crowd->getAgent(crowdIndex_);
+    return ag->targetState != DT_CROWDAGENT_TARGET_VALID &&
+           ag->targetState != DT_CROWDAGENT_TARGET_FAILED;
+}
+
+Vec3 NavMeshAgent::velocity() const {
+    if (crowdIndex_ < 0) return {0, 0, 0};
+    return ToVec(mesh_->impl().crowd->getAgent(crowdIndex_)->vel);
+}
+
+void NavMeshAgent::SetIsStopped(bool stopped) {
+    stopped_ = stopped;
+    PushParameters();
+}
+
+void NavMeshAgent::SetSpeed(float v) {
+    speed_ = std::max(0.0f, v);
+    PushParameters();
+}
+
+void NavMeshAgent::SetAcceleration(float v) {
+    acceleration_ = std::max(0.01f, v);
+    PushParameters();
+}
+
+void NavMeshAgent::SetRadius(float v) {
+    radius_ = std::max(0.01f, v);
+    PushParameters();
+}
+
+void NavMeshAgent::SetHeight(float v) {
+    height_ = std::max(0.01f, v);
+    PushParameters();
+}
+
+void NavMeshAgent::SetObstacleAvoidanceType(ObstacleAvoidance quality) {
+    avoidance_ = quality;
+    PushParameters();
+}
+
+void NavMeshAgent::PreCrowdUpdate() {
+    if (crowdIndex_ < 0) return;
+    const Vec3 now = transform()->position();
+    if (glm::distance(now, lastWritten_) <= kMovedOutside) return;
+    // Moved from outside while walking: stand where it was put and keep going to the destination.
+    const bool had = hasPath_;
+    Leave();
+    Register(this);
+    Place(now - Vec3(0, baseOffset_, 0));
+    hasPath_ = requested_ = false;
+    if (had && crowdIndex_ >= 0) hasPath_ = requested_ = RequestTarget();
+}
+
+void NavMeshAgent::PostCrowdUpdate(float seconds) {
+    if (crowdIndex_ < 0) return;
+    NavMesh::Impl& m = mesh_->impl();
+    const dtCrowdAgent* ag = m.crowd->getAgent(crowdIndex_);
+    Transform* t = transform();
+    t->SetPosition(ToVec(ag->npos) + Vec3(0, baseOffset_, 0));
+    lastWritten_ = t->position();
+
+    const Vec3 v(ag->vel[0], 0, ag->vel[2]);
+    const float horizontalSpeed = glm::length(v);
+    if (updateRotation_ && horizontalSpeed > kTurnMinSpeed && seconds > 0) {
+        const Quat from = t->rotation();
+        const Quat to = math::LookRotation(v / horizontalSpeed);
+        const float angle = glm::degrees(glm::angle(glm::normalize(glm::inverse(from) * to)));
+        const float step = angularSpeed_ * seconds;
+        t->SetRotation(angle <= step || angle < 1e-3f ? to : glm::slerp(from, to, step / angle));
+    }
+
+    if (requested_) {
+        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+            requested_ = false;
+        } else if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+            Log::Debug(DebugName(), ": the crowd could not plan a path; the path is dropped");
+            requested_ = hasPath_ = false;
+        }
+    }
+    if (hasPath_ && !requested_ &&
+        remainingDistance() <= std::max(stoppingDistance_, kArriveDistance)) {
+        m.crowd->resetMoveTarget(crowdIndex_);
+        hasPath_ = false;
+    }
+}
+
+}  // namespace engine
