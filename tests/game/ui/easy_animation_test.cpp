@@ -1,0 +1,146 @@
+#include "game/ui/easy_animation.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using namespace game::EasyAnimation;
+
+namespace {
+
+constexpr float kFrame = 0.1f;
+
+class EasyAnimationTest : public ::testing::Test {
+protected:
+    void SetUp() override { Time::Reset(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) scene.RunFrame(kFrame);
+    }
+    // A linear enlarge over 0.5 s of a unit-scaled object, built inactive so the settings apply.
+    EasyAnimation_Enlarge* MakeEnlarge(bool back, bool reverse) {
+        GameObject* go = GameObject::Create("E", nullptr, false);
+        auto* e = go->AddComponent<EasyAnimation_Enlarge>();
+        e->easetype = Linear;
+        e->isBack = back;
+        e->isReverse = reverse;
+        go->SetActive(true);
+        return e;
+    }
+    float Scale(Component* c) { return c->transform()->localScale().x; }
+    Scene scene;
+};
+
+TEST_F(EasyAnimationTest, AForwardRunSkipsTheFrameThatReachesTheEndAndEndsAtFullPose) {
+    auto* e = MakeEnlarge(false, false);
+    std::vector<float> seen;
+    int ended = 0;
+    e->addListener([&] { ++ended; }, On_End);
+    e->Play();
+    seen.push_back(Scale(e));  // evaluated at once at time 0
+    for (int i = 0; i < 7; ++i) {
+        Frames(1);
+        seen.push_back(Scale(e));
+    }
+    // 0, 0.2, 0.4, 0.6, 0.8 evaluated; 1.0 is reached at frame 5 but not evaluated; play_end on
+    // frame 6.
+    std::vector<float> expected = {0, 0.2f, 0.4f, 0.6f, 0.8f, 0.8f, 1, 1};
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], expected[i], 1e-4) << i;
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(e->isPlaying);
+}
+
+TEST_F(EasyAnimationTest, BackPlaysToJustShortOfTheEndThenBackAndRestsAtTheStart) {
+    auto* e = MakeEnlarge(true, false);
+    e->Play();
+    float peak = 0;
+    for (int i = 0; i < 20 && e->isPlaying; ++i) {
+        Frames(1);
+        peak = std::max(peak, Scale(e));
+    }
+    EXPECT_FALSE(e->isPlaying);
+    EXPECT_NEAR(peak, 0.98f, 1e-3) << "turns at 0.01 s short of the end";
+    EXPECT_NEAR(Scale(e), 0, 1e-5) << "play_end with isBack leaves the starting pose";
+    EXPECT_NEAR(e->animationNowTime, 0, 1e-6);
+}
+
+TEST_F(EasyAnimationTest, ReverseRunsFromOneDownAndEndsAtTheStartPose) {
+    auto* e = MakeEnlarge(false, true);
+    e->Play();
+    Frames(1);
+    EXPECT_NEAR(Scale(e), 0.8f, 1e-4);
+    Frames(6);
+    EXPECT_FALSE(e->isPlaying);
+    EXPECT_NEAR(Scale(e), 0, 1e-5) << "e(0)";
+}
+
+TEST_F(EasyAnimationTest, PlayOnAnInactiveObjectOrWhilePlayingDoesNothing) {
+    auto* e = MakeEnlarge(false, false);
+    int started = 0;
+    e->addListener([&] { ++started; }, On_Start);
+    e->gameObject()->SetActive(false);
+    e->Play();
+    EXPECT_FALSE(e->isPlaying);
+    e->gameObject()->SetActive(true);
+    e->Play();
+    e->Play();
+    EXPECT_EQ(started, 1);
+}
+
+TEST_F(EasyAnimationTest, DeactivationWhilePlayingEndsTheRunInItsFinalPose) {
+    auto* e = MakeEnlarge(false, false);
+    int ended = 0;
+    e->addListener([&] { ++ended; }, On_End);
+    e->Play();
+    Frames(2);
+    e->gameObject()->SetActive(false);
+    EXPECT_FALSE(e->isPlaying);
+    EXPECT_EQ(ended, 1);
+    EXPECT_NEAR(Scale(e), 1, 1e-5);
+    EXPECT_EQ(e->RunningSequences(), 0u);
+}
+
+TEST_F(EasyAnimationTest, AutoPlayStartsOnEveryActivationAndLoopRestarts) {
+    GameObject* go = GameObject::Create("R", nullptr, false);
+    auto* r = go->AddComponent<EasyAnimation_Rotate>();
+    r->isAutoPlay = true;
+    r->isLoop = true;
+    r->easetype = Linear;
+    r->incrementRotate = {0, 0, 90};
+    go->SetActive(true);
+    EXPECT_TRUE(r->isPlaying);
+    Frames(3);
+    EXPECT_NEAR(go->transform()->localEulerAngles().z, 54, 1e-2);
+    Frames(10);
+    EXPECT_TRUE(r->isPlaying) << "a loop never finishes by itself";
+    r->Stop();
+    EXPECT_FALSE(r->isPlaying);
+    EXPECT_NEAR(go->transform()->localEulerAngles().z, 90, 1e-2);
+}
+
+TEST_F(EasyAnimationTest, MoveSlidesInAlongOneAxisToItsRestPosition) {
+    GameObject* parent = GameObject::CreateUI("Canvas");
+    parent->rectTransform()->SetSizeDelta({1080, 1920});
+    GameObject* go = GameObject::CreateUI("M", parent->transform(), false);
+    go->rectTransform()->SetSizeDelta({200, 100});
+    go->rectTransform()->SetAnchoredPosition({30, 40});
+    auto* m = go->AddComponent<EasyAnimation_Move>();
+    m->moveType = EasyAnimation_Move::MoveLeftIn;
+    m->easetype = Linear;
+    m->isAutoPlay = true;
+    go->SetActive(true);
+    EXPECT_NEAR(go->transform()->localPosition().x, 30 - 200, 1e-3)
+        << "starts one width to the left";
+    EXPECT_NEAR(go->transform()->localPosition().y, 40, 1e-3);
+    Frames(8);
+    EXPECT_NEAR(go->transform()->localPosition().x, 30, 1e-3);
+    EXPECT_NEAR(go->transform()->localPosition().y, 40, 1e-3) << "the other axis stays put";
+}
+
+TEST_F(EasyAnimationTest, RotateSpinsAHundredDegreesASecond) {
+    GameObject* go = GameObject::Create("S");
+    go->AddComponent<Rotate>();
+    Frames(10);  // Start on the first frame, then 10 updates
+    EXPECT_NEAR(go->transform()->eulerAngles().y, 100, 0.05);
+}
+
+}  // namespace
