@@ -1,0 +1,147 @@
+#include "engine/audio/audio.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/res/res.h"
+#include "tests/engine/audio/wav_fixture.h"
+
+namespace engine::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class AudioTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        assets = TempFolder("audio-assets");
+        generated = TempFolder("audio-generated");
+        WriteTone(assets / "SFX/tick.wav", 0.1f);
+        WriteTone(generated / "SFX/Music/loop.wav", 0.1f);
+        std::ofstream(assets / "SFX/broken.wav") << "RIFF, but not really";
+        Resources::Setup({.assetsDir = assets});
+        ASSERT_TRUE(Audio::Setup({.extraSoundFolders = {generated}}));
+    }
+    static void TearDownTestSuite() {
+        Audio::Shutdown();
+        Resources::ClearAssets();
+        std::filesystem::remove_all(assets);
+        std::filesystem::remove_all(generated);
+    }
+    void TearDown() override { scene.Clear(); }
+
+    AudioSource* MakeSource() { return GameObject::Create("Speaker")->AddComponent<AudioSource>(); }
+    /// Waits (in real time: the mixer runs in real time) until `done` or `seconds` pass.
+    template <typename Fn>
+    static float WaitFor(float seconds, Fn&& done) {
+        const auto start = Clock::now();
+        while (!done() && std::chrono::duration<float>(Clock::now() - start).count() < seconds)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return std::chrono::duration<float>(Clock::now() - start).count();
+    }
+
+    static inline std::filesystem::path assets, generated;
+    Scene scene;
+};
+
+TEST_F(AudioTest, AOneShotLastsItsClipsLengthAndThenStops) {
+    auto clip = Resources::Load<AudioClip>("SFX/tick");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip, Resources::Load<AudioClip>("SFX/tick"));  // loaded once, then shared
+    EXPECT_NEAR(clip->length(), 0.1f, 0.005f);
+    EXPECT_EQ(clip->name(), "SFX/tick");
+
+    AudioSource* src = MakeSource();
+    src->PlayOneShot(clip);
+    EXPECT_TRUE(src->isPlaying());
+    const float took = WaitFor(2, [&] { return !src->isPlaying(); });
+    EXPECT_FALSE(src->isPlaying());
+    EXPECT_GT(took, 0.07f);
+    EXPECT_LT(took, 1.0f);
+}
+
+TEST_F(AudioTest, ALoopingClipPlaysOnUntilStopped) {
+    AudioSource* src = MakeSource();
+    src->SetClip(Resources::Load<AudioClip>("SFX/tick"));
+    src->SetLoop(true);
+    src->Play();
+    WaitFor(0.35f, [] { return false; });
+    EXPECT_TRUE(src->isPlaying());
+    // A paused channel still counts as playing in the mixer; the source reports it paused.
+    src->Pause();
+    EXPECT_FALSE(src->isPlaying());
+    src->UnPause();
+    EXPECT_TRUE(src->isPlaying());
+    src->Stop();
+    EXPECT_FALSE(src->isPlaying());
+    EXPECT_EQ(Audio::PlayingChannelCount(), 0);
+}
+
+TEST_F(AudioTest, AnyNumberOfOneShotsOverlap) {
+    auto clip = Resources::Load<AudioClip>("SFX/tick");
+    AudioSource* src = MakeSource();
+    const int before = Audio::ChannelCount();
+    for (int i = 0; i < before + 10; ++i) src->PlayOneShot(clip, 0.5f);
+    EXPECT_EQ(Audio::PlayingChannelCount(), before + 10);
+    EXPECT_GE(Audio::ChannelCount(), before + 10);
+    src->Stop();
+    EXPECT_EQ(Audio::PlayingChannelCount(), 0);
+}
+
+TEST_F(AudioTest, DisabledOrDestroyedSourcesStopTheirSounds) {
+    auto clip = Resources::Load<AudioClip>("SFX/tick");
+    AudioSource* a = MakeSource();
+    AudioSource* b = MakeSource();
+    for (AudioSource* s : {a, b}) {
+        s->SetClip(clip);
+        s->SetLoop(true);
+        s->Play();
+        s->PlayOneShot(clip);
+    }
+    EXPECT_EQ(Audio::PlayingChannelCount(), 4);
+    a->SetEnabled(false);
+    EXPECT_EQ(Audio::PlayingChannelCount(), 2);
+    Destroy(b->gameObject());
+    scene.RunFrame(1.0f / 60);
+    EXPECT_EQ(Audio::PlayingChannelCount(), 0);
+}
+
+TEST_F(AudioTest, GeneratedSoundsAreFoundAfterTheAssets) {
+    auto clip = Resources::Load<AudioClip>("SFX/Music/loop");
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(clip->length(), 0.1f, 0.005f);
+}
+
+TEST_F(AudioTest, BadSoundsGiveNoClipAndALogLine) {
+    std::vector<std::string> lines;
+    Log::SetStderr(false);
+    const int sink = Log::AddSink([&](LogLevel level, std::string_view l) {
+        if (level >= LogLevel::Error) lines.emplace_back(l);
+    });
+    EXPECT_FALSE(Resources::Load<AudioClip>("SFX/broken"));
+    EXPECT_FALSE(Resources::Load<AudioClip>("SFX/nothing here"));
+    EXPECT_FALSE(AudioClip::LoadResource("../outside"));
+    Log::RemoveSink(sink);
+    Log::SetStderr(true);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("broken.wav"), std::string::npos);
+    EXPECT_NE(lines[1].find("SFX/nothing here"), std::string::npos);
+
+    // Playing nothing is harmless.
+    AudioSource* src = MakeSource();
+    src->Play();
+    src->PlayOneShot(nullptr);
+    EXPECT_FALSE(src->isPlaying());
+}
+
+TEST_F(AudioTest, MasterVolumeIsClampedToTheUnitRange) {
+    for (auto [set, read] : {std::pair{0.5f, 0.5f}, {2.0f, 1.0f}, {-1.0f, 0.0f}, {1.0f, 1.0f}}) {
+        Audio::SetMasterVolume(set);
+        EXPECT_EQ(Audio::masterVolume(), read);
+    }
+}
+
+}  // namespace
+}  // namespace engine::test
