@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
+#include "game/content/content_error.h"
 #include "tests/game/content/content_fixture.h"
 
 namespace game {
@@ -80,6 +81,31 @@ TEST(LoadObjTest, FindsRegisteredTemplatesOnly) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->name(), "TestRifle");
     EXPECT_FALSE(ContentTables::LoadObj("Weapon/None"));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(PackagedContentTest, EveryPackagedTableLoads) {
+    const char* root = std::getenv("SS_SOURCE_DIR");
+    std::filesystem::path assets = std::filesystem::path(root ? root : ".") / "assets";
+    if (!std::filesystem::exists(assets / "Config" / "LevelConfig.json"))
+        GTEST_SKIP() << "no packaged content yet";
+    engine::Resources::Setup({assets});
+    try {
+        ContentTables::Install(ContentTables::ReadAll());
+    } catch (const ContentError& e) {
+        FAIL() << e.Line();
+    }
+    EXPECT_FALSE(ContentTables::langConfig->langs.empty());
+    EXPECT_NE(ContentTables::GetLanguageData("English"), nullptr);
+    EXPECT_NE(ContentTables::GetWeaponData(0), nullptr);
+    EXPECT_NE(ContentTables::GetScopeData(0), nullptr);
+    ContentTables::Clear();
+    engine::Resources::Setup({});
 }
 
 }  // namespace
