@@ -65,8 +65,13 @@ struct State {
     PrefsStatus status = PrefsStatus::NotOpen;
 };
 
+void Close(State& s);
+
 State& S() {
-    static State state;
+    // Closed at exit too, so a program that forgets Shutdown still leaves a checkpointed file.
+    static struct Owner : State {
+        ~Owner() { Close(*this); }
+    } state;
     return state;
 }
 
