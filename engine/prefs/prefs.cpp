@@ -222,19 +222,22 @@ private:
         while (rc == SQLITE_OK || rc == SQLITE_ROW) {
             rc = sqlite3_step(st);
             if (rc != SQLITE_ROW) break;
-            std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(st, 0)),
-                            static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+            const unsigned char* keyText = sqlite3_column_text(st, 0);
+            std::string key = keyText
+                                  ? std::string(reinterpret_cast<const char*>(keyText),
+                                                static_cast<size_t>(sqlite3_column_bytes(st, 0)))
+                                  : std::string("(null)");
             const unsigned char* kindText = sqlite3_column_text(st, 1);
             std::string_view kind = kindText ? reinterpret_cast<const char*>(kindText) : "";
             int type = sqlite3_column_type(st, 2);
             Value value;
-            bool fits = false;
-            if (kind == "int" && type == SQLITE_INTEGER) {
+            bool fits = false;  // a row without a key (possible in a table made by hand) never fits
+            if (keyText && kind == "int" && type == SQLITE_INTEGER) {
                 sqlite3_int64 n = sqlite3_column_int64(st, 2);
                 fits = n >= INT_MIN && n <= INT_MAX;
                 value.isInt = true;
                 value.number = static_cast<int>(n);
-            } else if (kind == "string" && type == SQLITE_TEXT) {
+            } else if (keyText && kind == "string" && type == SQLITE_TEXT) {
                 fits = true;
                 value.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
                                   static_cast<size_t>(sqlite3_column_bytes(st, 2)));

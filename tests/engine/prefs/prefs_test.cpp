@@ -14,7 +14,6 @@
 #include <iterator>
 #include <random>
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
