@@ -11,10 +11,19 @@ namespace engine {
 class Texture {
 public:
     Texture(int width, int height);
+    /// A copy holds the same pixels and settings but no GPU image of its own.
+    Texture(const Texture& other);
+    Texture& operator=(const Texture& other);
+    /// Frees its GPU image, if the renderer made one.
+    ~Texture();
     /// From RGBA8 pixels, rows from the top; `pixels.size()` must be width * height * 4.
     static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> pixels);
     /// From a PNG file; null (with a log line) when it cannot be read.
     static std::shared_ptr<Texture> FromPngFile(const std::string& path);
+    /// From PNG (or JPEG, BMP, TGA) bytes in memory; null (with a log line naming `what`) when
+    /// they do not decode.
+    static std::shared_ptr<Texture> FromImageBytes(const void* data, size_t size,
+                                                   const std::string& what = "image");
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -29,6 +38,10 @@ public:
     bool filter = true;
     /// Repeat (true) or clamp to edge (false). = false
     bool repeat = false;
+
+    /// Set on the colour of a RenderTexture: the GPU holds the image (bottom row first) and the
+    /// CPU pixels are never uploaded over it. = false
+    bool renderTarget = false;
 
     /// Renderer-owned GPU name (0 when never uploaded) and the version it holds.
     uint32_t gpuName = 0;

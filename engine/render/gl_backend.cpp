@@ -1,0 +1,860 @@
+// The GLES 3 backend: uploads meshes and textures when their version changes, draws each camera
+// (opaque objects sorted by program and texture, then transparent ones back to front), then the
+// user-interface overlays alpha blended with a scissor per command.
+#include "engine/render/gl_backend.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "engine/render/camera.h"
+#include "engine/render/gpu_hooks.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace engine::detail {
+namespace {
+
+// ---- Shaders ----
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+#ifdef SKINNED
+layout(location = 3) in uvec4 aBones;
+layout(location = 4) in vec4 aWeights;
+uniform mat4 uBones[32];
+#endif
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uView;
+uniform vec4 uTexST;
+uniform float uFlipV;
+out vec3 vNormal;
+out vec2 vUv;
+out float vDepth;
+void main() {
+#ifdef SKINNED
+    mat4 skin = uBones[aBones.x] * aWeights.x + uBones[aBones.y] * aWeights.y +
+                uBones[aBones.z] * aWeights.z + uBones[aBones.w] * aWeights.w;
+    vec4 world = skin * vec4(aPos, 1.0);
+    vNormal = mat3(skin) * aNormal;
+#else
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vNormal = uNormalMatrix * aNormal;
+#endif
+    vec2 uv = aUv * uTexST.xy + uTexST.zw;
+    vUv = vec2(uv.x, mix(uv.y, 1.0 - uv.y, uFlipV));
+    vDepth = (uView * world).z;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFragment = R"(
+precision highp float;
+in vec3 vNormal;
+in vec2 vUv;
+in float vDepth;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec4 uFogColor;
+uniform vec3 uFog;  // start, end, on
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTex, vUv) * uColor;
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float d = max(dot(n, -uLightDir), 0.0);
+    c.rgb *= uAmbient + uLightColor * d;
+#endif
+    if (uFog.z > 0.5) {
+        float f = clamp((uFog.y - vDepth) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+        c.rgb = mix(uFogColor.rgb, c.rgb, f);
+    }
+    fragColor = c;
+}
+)";
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+uniform float uFlipV;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = vec2(aUv.x, mix(aUv.y, 1.0 - aUv.y, uFlipV));
+    vColor = aColor.wzyx;  // 0xRRGGBBAA read as little-endian bytes
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * vColor; }
+)";
+
+GLuint CompileShader(GLenum type, const std::string& source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* src = source.c_str();
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader did not compile: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint LinkProgram(const char* vs, const char* fs, const std::string& defines, std::string& error) {
+    std::string head = "#version 300 es\n" + defines;
+    GLuint v = CompileShader(GL_VERTEX_SHADER, head + vs, error);
+    if (!v) return 0;
+    GLuint f = CompileShader(GL_FRAGMENT_SHADER, head + fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shader program did not link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+struct MeshProgram {
+    GLuint id = 0;
+    GLint model, normalMatrix, viewProj, view, texST, flipV, tex, color, lightDir, lightColor,
+        ambient, fogColor, fog, bones;
+    uint64_t stamp = 0;  // camera pass whose uniforms it holds
+};
+
+struct UiProgram {
+    GLuint id = 0;
+    GLint screen, flipV, tex;
+};
+
+struct Vertex {
+    float pos[3];
+    float normal[3];
+    float uv[2];
+    uint8_t bones[4];
+    float weights[4];
+};
+static_assert(sizeof(Vertex) == 52);
+
+struct MeshGpu {
+    Mesh* mesh = nullptr;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    uint64_t version = 0;
+    bool valid = false;
+    bool skinned = false;
+};
+
+struct DrawItem {
+    const MeshRenderer* renderer;
+    const MeshGpu* gpu;
+    const Material* material;
+    SubMesh sub;
+    int program;     // index into programs_
+    int skin;        // index into skinPool_, or -1
+    float distance;  // squared distance from the camera (transparent sorting)
+};
+
+Mat3 NormalMatrix(const Mat4& m) {
+    return glm::transpose(glm::inverse(Mat3(m)));
+}
+
+class Gles3Backend final : public GlBackend, public GpuReleaser {
+public:
+    bool Init(std::string& error) {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        if (!version || std::strncmp(version, "OpenGL ES 3", 11) != 0) {
+            error = std::string("an OpenGL ES 3 context is needed, got ") +
+                    (version ? version : "none");
+            return false;
+        }
+        const char* defines[4] = {"", "#define LIT\n", "#define SKINNED\n",
+                                  "#define LIT\n#define SKINNED\n"};
+        for (int i = 0; i < 4; ++i) {
+            MeshProgram& p = programs_[i];
+            p.id = LinkProgram(kMeshVertex, kMeshFragment, defines[i], error);
+            if (!p.id) return false;
+            p.model = glGetUniformLocation(p.id, "uModel");
+            p.normalMatrix = glGetUniformLocation(p.id, "uNormalMatrix");
+            p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+            p.view = glGetUniformLocation(p.id, "uView");
+            p.texST = glGetUniformLocation(p.id, "uTexST");
+            p.flipV = glGetUniformLocation(p.id, "uFlipV");
+            p.tex = glGetUniformLocation(p.id, "uTex");
+            p.color = glGetUniformLocation(p.id, "uColor");
+            p.lightDir = glGetUniformLocation(p.id, "uLightDir");
+            p.lightColor = glGetUniformLocation(p.id, "uLightColor");
+            p.ambient = glGetUniformLocation(p.id, "uAmbient");
+            p.fogColor = glGetUniformLocation(p.id, "uFogColor");
+            p.fog = glGetUniformLocation(p.id, "uFog");
+            p.bones = glGetUniformLocation(p.id, "uBones");
+            glUseProgram(p.id);
+            glUniform1i(p.tex, 0);
+        }
+        ui_.id = LinkProgram(kUiVertex, kUiFragment, "", error);
+        if (!ui_.id) return false;
+        ui_.screen = glGetUniformLocation(ui_.id, "uScreen");
+        ui_.flipV = glGetUniformLocation(ui_.id, "uFlipV");
+        ui_.tex = glGetUniformLocation(ui_.id, "uTex");
+        glUseProgram(ui_.id);
+        glUniform1i(ui_.tex, 0);
+
+        white_ = SolidTexture(0xFFFFFFFFu);
+        black_ = SolidTexture(0x000000FFu);
+
+        glGenVertexArrays(1, &uiVao_);
+        glGenBuffers(1, &uiVbo_);
+        glGenBuffers(1, &uiIbo_);
+        glBindVertexArray(uiVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, position)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, rgba)));
+        glBindVertexArray(0);
+
+        meshes_.resize(1);  // slot 0 means "none"
+        ActiveGpu() = this;
+        return true;
+    }
+
+    ~Gles3Backend() override {
+        if (ActiveGpu() == this) ActiveGpu() = nullptr;
+        for (Texture* t : textures_) {
+            glDeleteTextures(1, &t->gpuName);
+            t->gpuName = 0;
+            t->gpuVersion = 0;
+        }
+        for (MeshGpu& m : meshes_)
+            if (m.mesh) {
+                m.mesh->gpuSlot = 0;
+                DeleteMeshObjects(m);
+            }
+        for (RenderTexture* rt : targets_) DeleteTarget(*rt);
+        GLuint names[2] = {white_, black_};
+        glDeleteTextures(2, names);
+        glDeleteVertexArrays(1, &uiVao_);
+        glDeleteBuffers(1, &uiVbo_);
+        glDeleteBuffers(1, &uiIbo_);
+        for (MeshProgram& p : programs_) glDeleteProgram(p.id);
+        glDeleteProgram(ui_.id);
+    }
+
+    // ---- GpuReleaser ----
+    void Forget(Texture& t) override {
+        if (textures_.erase(&t)) glDeleteTextures(1, &t.gpuName);
+        t.gpuName = 0;
+        t.gpuVersion = 0;
+    }
+    void Forget(Mesh& mesh) override {
+        uint32_t slot = mesh.gpuSlot;
+        if (slot > 0 && slot < meshes_.size() && meshes_[slot].mesh == &mesh) {
+            DeleteMeshObjects(meshes_[slot]);
+            meshes_[slot] = MeshGpu{};
+            freeSlots_.push_back(slot);
+        }
+        mesh.gpuSlot = 0;
+    }
+    void Forget(RenderTexture& rt) override {
+        if (targets_.erase(&rt)) DeleteTarget(rt);
+    }
+
+    // ---- Frame ----
+    void RenderFrame(Scene* scene, Vec2 drawable,
+                     const std::vector<const UiDrawList*>& overlays) override {
+        drawCalls_ = 0;
+        triangles_ = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, GLsizei(drawable.x), GLsizei(drawable.y));
+        glDisable(GL_SCISSOR_TEST);
+        // The frame starts from black so that a scene with no camera shows nothing stale.
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        cameras_.clear();
+        for (Camera* c : Camera::allCameras())
+            if (scene && c->gameObject()->scene() == scene) cameras_.push_back(c);
+        std::stable_sort(cameras_.begin(), cameras_.end(),
+                         [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        light_ = nullptr;
+        if (Light* l = Light::main(); l && l->gameObject()->scene() == scene) light_ = l;
+        for (Camera* c : cameras_) DrawCamera(*scene, *c, drawable);
+
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, GLsizei(drawable.x), GLsizei(drawable.y));
+        for (const UiDrawList* list : overlays)
+            if (list) DrawUi(*list, drawable);
+        glDisable(GL_SCISSOR_TEST);
+        glBindVertexArray(0);
+        boundVao_ = 0;
+    }
+
+    std::vector<uint8_t> ReadPixels(Vec2 drawable) override {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return ReadBound(int(drawable.x), int(drawable.y));
+    }
+
+    std::vector<uint8_t> ReadPixels(RenderTexture& rt) override {
+        if (!rt.gpuFramebuffer) return {};
+        glBindFramebuffer(GL_FRAMEBUFFER, rt.gpuFramebuffer);
+        auto px = ReadBound(rt.width(), rt.height());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return px;
+    }
+
+    void FrameStats(int& drawCalls, size_t& triangles) const override {
+        drawCalls = drawCalls_;
+        triangles = triangles_;
+    }
+
+private:
+    std::vector<uint8_t> ReadBound(int w, int h) {
+        std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        // GL rows run from the bottom; images run from the top.
+        const size_t row = size_t(w) * 4;
+        std::vector<uint8_t> tmp(row);
+        for (int y = 0; y < h / 2; ++y) {
+            uint8_t* a = px.data() + size_t(y) * row;
+            uint8_t* b = px.data() + size_t(h - 1 - y) * row;
+            std::memcpy(tmp.data(), a, row);
+            std::memcpy(a, b, row);
+            std::memcpy(b, tmp.data(), row);
+        }
+        return px;
+    }
+
+    GLuint SolidTexture(uint32_t rgba) {
+        uint8_t px[4] = {uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8),
+                         uint8_t(rgba)};
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        return t;
+    }
+
+    // The GL name to sample for a texture, uploading its pixels when they changed. `flip` is set
+    // for render targets, whose image is stored bottom row first.
+    GLuint TextureName(Texture* t, bool& flip) {
+        flip = false;
+        if (!t) return white_;
+        if (t->renderTarget) {
+            flip = true;
+            return t->gpuName ? t->gpuName : black_;
+        }
+        if (t->gpuName && t->gpuVersion == t->version()) return t->gpuName;
+        const size_t need = size_t(t->width()) * size_t(t->height()) * 4;
+        if (t->pixels().size() != need) {
+            if (t->gpuVersion != t->version())
+                Log::Error("Renderer: a ", t->width(), " x ", t->height(), " texture holds ",
+                           t->pixels().size(), " bytes (needs ", need, "); drawn white");
+            t->gpuVersion = t->version();
+            return t->gpuName ? t->gpuName : white_;
+        }
+        const bool fresh = t->gpuName == 0;
+        if (fresh) {
+            glGenTextures(1, &t->gpuName);
+            textures_.insert(t);
+        }
+        glBindTexture(GL_TEXTURE_2D, t->gpuName);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (fresh)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, t->pixels().data());
+        else
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width(), t->height(), GL_RGBA,
+                            GL_UNSIGNED_BYTE, t->pixels().data());
+        GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        if (t->filter) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        } else {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
+        t->gpuVersion = t->version();
+        return t->gpuName;
+    }
+
+    void BindTexture(Texture* t, bool& flip) {
+        GLuint name = TextureName(t, flip);
+        if (name != boundTexture_) {
+            glBindTexture(GL_TEXTURE_2D, name);
+            boundTexture_ = name;
+        }
+    }
+
+    // ---- Meshes ----
+    static void DeleteMeshObjects(MeshGpu& m) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+        m.vao = m.vbo = m.ibo = 0;
+    }
+
+    const MeshGpu* Upload(Mesh& mesh) {
+        if (mesh.gpuSlot == 0 || mesh.gpuSlot >= meshes_.size() ||
+            meshes_[mesh.gpuSlot].mesh != &mesh) {
+            uint32_t slot;
+            if (!freeSlots_.empty()) {
+                slot = freeSlots_.back();
+                freeSlots_.pop_back();
+            } else {
+                slot = uint32_t(meshes_.size());
+                meshes_.emplace_back();
+            }
+            meshes_[slot] = MeshGpu{};
+            meshes_[slot].mesh = &mesh;
+            mesh.gpuSlot = slot;
+        }
+        MeshGpu& g = meshes_[mesh.gpuSlot];
+        if (g.version == mesh.version()) return g.valid ? &g : nullptr;
+        g.version = mesh.version();
+        std::string fault = mesh.Validate();
+        if (!fault.empty()) {
+            Log::Error("Renderer: mesh '", mesh.name, "' is not drawn: ", fault);
+            g.valid = false;
+            return nullptr;
+        }
+        const size_t n = mesh.positions.size();
+        if (mesh.normals.size() != n) {
+            Mesh tmp;  // smooth normals of the same triangles, without touching the asset
+            tmp.positions = mesh.positions;
+            tmp.indices = mesh.indices;
+            tmp.RecalculateNormals();
+            normalScratch_ = std::move(tmp.normals);
+        }
+        const std::vector<Vec3>& normals = mesh.normals.size() == n ? mesh.normals : normalScratch_;
+        g.skinned = mesh.boneWeights.size() == n && n > 0;
+        vertexScratch_.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            Vertex& v = vertexScratch_[i];
+            std::memcpy(v.pos, &mesh.positions[i], sizeof v.pos);
+            std::memcpy(v.normal, &normals[i], sizeof v.normal);
+            Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0);
+            v.uv[0] = uv.x;
+            v.uv[1] = uv.y;
+            if (g.skinned) {
+                for (int k = 0; k < 4; ++k) {
+                    // Unused slots may name any bone; keep them inside the shader's array.
+                    uint8_t b = mesh.boneWeights[i].bone[size_t(k)];
+                    v.bones[k] = b < Mesh::kMaxBones ? b : 0;
+                    v.weights[k] = mesh.boneWeights[i].weight[size_t(k)];
+                }
+            } else {
+                std::memset(v.bones, 0, sizeof v.bones);
+                v.weights[0] = 1;
+                v.weights[1] = v.weights[2] = v.weights[3] = 0;
+            }
+        }
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+        }
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(Vertex)), vertexScratch_.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        glEnableVertexAttribArray(3);
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, pos)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glVertexAttribIPointer(3, 4, GL_UNSIGNED_BYTE, sizeof(Vertex),
+                               reinterpret_cast<void*>(offsetof(Vertex, bones)));
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, weights)));
+        glBindVertexArray(0);
+        boundVao_ = 0;
+        g.valid = true;
+        return &g;
+    }
+
+    // ---- Render targets ----
+    bool EnsureTarget(RenderTexture& rt) {
+        if (rt.gpuFramebuffer) return true;
+        GLuint tex = 0, depth = 0, fbo = 0;
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt.width(), rt.height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        boundTexture_ = tex;
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rt.width(), rt.height());
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Error("Renderer: a ", rt.width(), " x ", rt.height(),
+                       " render texture is incomplete (status 0x", std::hex, status, std::dec,
+                       "); its camera draws nothing");
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDeleteFramebuffers(1, &fbo);
+            glDeleteRenderbuffers(1, &depth);
+            glDeleteTextures(1, &tex);
+            return false;
+        }
+        rt.gpuFramebuffer = fbo;
+        rt.gpuDepthBuffer = depth;
+        rt.colorTexture()->gpuName = tex;
+        rt.colorTexture()->gpuVersion = rt.colorTexture()->version();
+        targets_.insert(&rt);
+        return true;
+    }
+
+    void DeleteTarget(RenderTexture& rt) {
+        if (rt.gpuFramebuffer) glDeleteFramebuffers(1, &rt.gpuFramebuffer);
+        if (rt.gpuDepthBuffer) glDeleteRenderbuffers(1, &rt.gpuDepthBuffer);
+        if (rt.colorTexture()->gpuName) glDeleteTextures(1, &rt.colorTexture()->gpuName);
+        if (boundTexture_ == rt.colorTexture()->gpuName) boundTexture_ = 0;
+        rt.gpuFramebuffer = rt.gpuDepthBuffer = 0;
+        rt.colorTexture()->gpuName = 0;
+    }
+
+    // ---- Cameras ----
+    void DrawCamera(Scene& scene, Camera& cam, Vec2 drawable) {
+        Vec2 targetSize = drawable;
+        if (cam.targetTexture) {
+            if (!EnsureTarget(*cam.targetTexture)) return;
+            glBindFramebuffer(GL_FRAMEBUFFER, cam.targetTexture->gpuFramebuffer);
+            targetSize = Vec2(cam.targetTexture->width(), cam.targetTexture->height());
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+        Rect px = cam.pixelRect();
+        GLint x = GLint(px.x), y = GLint(px.y);
+        GLsizei w = GLsizei(px.width), h = GLsizei(px.height);
+        if (w <= 0 || h <= 0) return;
+        glViewport(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        glDepthMask(GL_TRUE);
+        if (cam.clearFlags == CameraClearFlags::SolidColor) {
+            const Vec4& bg = cam.backgroundColor;
+            glClearColor(bg.x, bg.y, bg.z, bg.w);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (cam.clearFlags == CameraClearFlags::Depth) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        (void)targetSize;
+
+        const Mat4 view = cam.worldToCameraMatrix();
+        const Mat4 viewProj = cam.projectionMatrix() * view;
+        const Vec3 camPos = cam.transform()->position();
+        ++passStamp_;
+        viewProj_ = viewProj;
+        view_ = view;
+        Gather(scene, cam, camPos);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glFrontFace(GL_CW);  // left-handed: front faces wind clockwise on screen
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        for (const DrawItem& d : opaque_) Draw(d);
+        if (!transparent_.empty()) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            for (const DrawItem& d : transparent_) Draw(d);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
+        glDisable(GL_DEPTH_TEST);
+    }
+
+    void Gather(Scene& scene, Camera& cam, const Vec3& camPos) {
+        opaque_.clear();
+        transparent_.clear();
+        skinUsed_ = 0;
+        for (MeshRenderer* r : MeshRenderer::All()) {
+            GameObject* go = r->gameObject();
+            if (go->scene() != &scene || !(cam.cullingMask & (1u << (go->layer() & 31)))) continue;
+            Mesh* mesh = r->mesh().get();
+            if (!mesh) continue;
+            const MeshGpu* gpu = Upload(*mesh);
+            if (!gpu) continue;
+            int skin = -1;
+            const bool skinned = r->skinned() && gpu->skinned;
+            if (skinned) {
+                if (skinUsed_ == skinPool_.size()) skinPool_.emplace_back();
+                static_cast<const SkinnedMeshRenderer*>(r)->ComputeSkinningMatrices(
+                    skinPool_[skinUsed_]);
+                skin = int(skinUsed_++);
+            }
+            const auto& mats = r->sharedMaterials();
+            const int subs = mesh->subMeshCount();
+            float dist2 = 0;
+            bool distKnown = false;
+            for (int i = 0; i < subs && i < int(mats.size()); ++i) {
+                const Material* m = mats[size_t(i)].get();
+                if (!m) continue;
+                DrawItem d{r,
+                           gpu,
+                           m,
+                           mesh->subMesh(i),
+                           (m->shader == ShaderKind::Lit ? 1 : 0) + (skinned ? 2 : 0),
+                           skin,
+                           0};
+                if (m->transparent) {
+                    if (!distKnown) {
+                        Vec3 c = r->transform()->TransformPoint(mesh->bounds().center());
+                        Vec3 dv = c - camPos;
+                        dist2 = glm::dot(dv, dv);
+                        distKnown = true;
+                    }
+                    d.distance = dist2;
+                    transparent_.push_back(d);
+                } else {
+                    opaque_.push_back(d);
+                }
+            }
+        }
+        std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.program != b.program) return a.program < b.program;
+            if (a.material->mainTexture != b.material->mainTexture)
+                return a.material->mainTexture.get() < b.material->mainTexture.get();
+            return a.gpu < b.gpu;
+        });
+        // Back to front; equal distances keep enable order so overlapping planes do not flicker.
+        std::stable_sort(
+            transparent_.begin(), transparent_.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    }
+
+    void SetPassUniforms(MeshProgram& p) {
+        if (p.stamp == passStamp_) return;
+        p.stamp = passStamp_;
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj_[0][0]);
+        glUniformMatrix4fv(p.view, 1, GL_FALSE, &view_[0][0]);
+        Vec3 dir(0, -1, 0), colour(0);
+        if (light_) {
+            dir = light_->direction();
+            colour = Vec3(light_->color) * light_->intensity;
+        }
+        glUniform3f(p.lightDir, dir.x, dir.y, dir.z);
+        glUniform3f(p.lightColor, colour.x, colour.y, colour.z);
+        const Vec4& amb = RenderSettings::ambientLight;
+        glUniform3f(p.ambient, amb.x, amb.y, amb.z);
+        const Vec4& fc = RenderSettings::fogColor;
+        glUniform4f(p.fogColor, fc.x, fc.y, fc.z, fc.w);
+    }
+
+    void Draw(const DrawItem& d) {
+        MeshProgram& p = programs_[d.program];
+        if (currentProgram_ != p.id) {
+            glUseProgram(p.id);
+            currentProgram_ = p.id;
+        }
+        SetPassUniforms(p);
+        const Material& m = *d.material;
+        if (d.skin >= 0) {
+            const std::vector<Mat4>& bones = skinPool_[size_t(d.skin)];
+            glUniformMatrix4fv(p.bones, GLsizei(std::min<size_t>(bones.size(), Mesh::kMaxBones)),
+                               GL_FALSE, &bones[0][0][0]);
+        } else {
+            const Mat4& model = d.renderer->transform()->localToWorldMatrix();
+            Mat3 nm = NormalMatrix(model);
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, &model[0][0]);
+            glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &nm[0][0]);
+        }
+        glUniform4f(p.color, m.color.x, m.color.y, m.color.z, m.color.w);
+        glUniform4f(p.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                    m.mainTextureOffset.y);
+        const bool fogOn = RenderSettings::fog && m.fog;
+        glUniform3f(p.fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                    fogOn ? 1.0f : 0.0f);
+        bool flip = false;
+        BindTexture(m.mainTexture.get(), flip);
+        glUniform1f(p.flipV, flip ? 1.0f : 0.0f);
+        if (m.cullBackFaces)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+        if (boundVao_ != d.gpu->vao) {
+            glBindVertexArray(d.gpu->vao);
+            boundVao_ = d.gpu->vao;
+        }
+        glDrawElements(GL_TRIANGLES, GLsizei(d.sub.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(uintptr_t(d.sub.firstIndex) * sizeof(uint32_t)));
+        ++drawCalls_;
+        triangles_ += d.sub.indexCount / 3;
+    }
+
+    // ---- User interface ----
+    bool UiListValid(const UiDrawList& list) {
+        const uint32_t nv = uint32_t(list.vertices.size());
+        for (uint32_t i : list.indices)
+            if (i >= nv) return false;
+        for (const UiDrawCommand& c : list.commands)
+            if (uint64_t(c.firstIndex) + c.indexCount > list.indices.size()) return false;
+        return true;
+    }
+
+    void DrawUi(const UiDrawList& list, Vec2 drawable) {
+        if (list.commands.empty() || list.indices.empty()) return;
+        if (!UiListValid(list)) {
+            if (warnedList_ != &list)
+                Log::Error(
+                    "Renderer: a user-interface draw list refers past its vertices or indices; not "
+                    "drawn");
+            warnedList_ = &list;
+            return;
+        }
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (currentProgram_ != ui_.id) {
+            glUseProgram(ui_.id);
+            currentProgram_ = ui_.id;
+        }
+        glUniform2f(ui_.screen, drawable.x, drawable.y);
+        glBindVertexArray(uiVao_);
+        boundVao_ = uiVao_;
+        // Buffers grow and are then reused: steady frames allocate nothing.
+        const size_t vbytes = list.vertices.size() * sizeof(UiVertex);
+        const size_t ibytes = list.indices.size() * sizeof(uint32_t);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+        if (vbytes > uiVboSize_) {
+            uiVboSize_ = std::max(vbytes, uiVboSize_ * 2);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVboSize_), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), list.vertices.data());
+        if (ibytes > uiIboSize_) {
+            uiIboSize_ = std::max(ibytes, uiIboSize_ * 2);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(uiIboSize_), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), list.indices.data());
+
+        float lastFlip = -1;
+        for (const UiDrawCommand& c : list.commands) {
+            if (c.indexCount == 0) continue;
+            if (c.clip) {
+                if (c.clipW <= 0 || c.clipH <= 0) continue;  // clipped away entirely
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(c.clipX, c.clipY, c.clipW, c.clipH);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            bool flip = false;
+            BindTexture(c.texture.get(), flip);
+            if (float(flip) != lastFlip) {
+                lastFlip = float(flip);
+                glUniform1f(ui_.flipV, lastFlip);
+            }
+            glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(uintptr_t(c.firstIndex) * sizeof(uint32_t)));
+            ++drawCalls_;
+            triangles_ += c.indexCount / 3;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+
+    MeshProgram programs_[4];
+    UiProgram ui_;
+    GLuint white_ = 0, black_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    size_t uiVboSize_ = 0, uiIboSize_ = 0;
+    GLuint currentProgram_ = 0, boundTexture_ = 0, boundVao_ = 0;
+    const UiDrawList* warnedList_ = nullptr;
+
+    std::unordered_set<Texture*> textures_;
+    std::unordered_set<RenderTexture*> targets_;
+    std::vector<MeshGpu> meshes_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<Vertex> vertexScratch_;
+    std::vector<Vec3> normalScratch_;
+
+    std::vector<Camera*> cameras_;
+    std::vector<DrawItem> opaque_, transparent_;
+    std::vector<std::vector<Mat4>> skinPool_;
+    size_t skinUsed_ = 0;
+    Light* light_ = nullptr;
+    uint64_t passStamp_ = 0;
+    Mat4 viewProj_{1.0f}, view_{1.0f};
+    int drawCalls_ = 0;
+    size_t triangles_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<GlBackend> GlBackend::Create(std::string& error) {
+    auto b = std::make_unique<Gles3Backend>();
+    if (!b->Init(error)) return nullptr;
+    return b;
+}
+
+}  // namespace engine::detail

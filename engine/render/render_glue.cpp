@@ -1,0 +1,72 @@
+// The glue between the window layer and the GL backend: the window makes the context current
+// and reports the drawable size; the backend draws into whatever is current at that size.
+#include "engine/render/camera.h"
+#include "engine/render/gl_backend.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+
+namespace engine::detail {
+namespace {
+
+class GlRenderer final : public Renderer {
+public:
+    GlRenderer(const RenderConfig& c, std::unique_ptr<Window> w, std::unique_ptr<GlBackend> b)
+        : Renderer(c), window_(std::move(w)), backend_(std::move(b)) {}
+    ~GlRenderer() override {
+        backend_.reset();  // GL objects go while the context still exists
+        window_.reset();
+    }
+
+    bool PumpEvents() override {
+        bool open = window_->PumpEvents();
+        Vec2 size = window_->DrawableSize();
+        Camera::SetScreenSize(int(size.x), int(size.y));
+        return open;
+    }
+    void RenderFrame(Scene* scene) override {
+        Vec2 size = window_->DrawableSize();
+        Camera::SetScreenSize(int(size.x), int(size.y));
+        CollectOverlays(overlays_);
+        backend_->RenderFrame(scene, size, overlays_);
+    }
+    void Present() override { window_->Swap(); }
+    Vec2 DrawableSize() const override { return window_->DrawableSize(); }
+    std::vector<uint8_t> ReadPixels() override {
+        return backend_->ReadPixels(window_->DrawableSize());
+    }
+    std::vector<uint8_t> ReadPixels(RenderTexture& target) override {
+        return backend_->ReadPixels(target);
+    }
+    Stats LastFrameStats() const override {
+        Stats s;
+        backend_->FrameStats(s.drawCalls, s.triangles);
+        return s;
+    }
+
+private:
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<GlBackend> backend_;
+    std::vector<const UiDrawList*> overlays_;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> CreateGlRenderer(const RenderConfig& config, RenderError& error,
+                                           std::string& message) {
+    WindowResult w = CreateSdlWindow(config);
+    if (!w.window) {
+        error = w.error;
+        message = w.message;
+        return nullptr;
+    }
+    std::string fault;
+    auto backend = GlBackend::Create(fault);
+    if (!backend) {
+        error = RenderError::ShaderFailed;
+        message = fault;
+        return nullptr;
+    }
+    return std::make_unique<GlRenderer>(config, std::move(w.window), std::move(backend));
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,171 @@
+// The renderer's mode-independent parts: overlays, pause notifications, screenshots, and the
+// headless (null) renderer.
+#include "engine/render/renderer.h"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+
+#include "engine/render/camera.h"
+#include "engine/render/gpu_hooks.h"
+#include "engine/render/texture_loader.h"
+
+namespace engine {
+
+namespace detail {
+GpuReleaser*& ActiveGpu() {
+    static GpuReleaser* gpu = nullptr;
+    return gpu;
+}
+}  // namespace detail
+
+namespace {
+
+struct Overlay {
+    int id;
+    int order;
+    std::function<const UiDrawList*()> provider;
+};
+
+std::vector<Overlay>& Overlays() {
+    static std::vector<Overlay> list;
+    return list;
+}
+int g_nextOverlay = 1;
+int g_uiOverlay = 0;
+const UiDrawList* g_uiList = nullptr;
+
+std::function<void(bool)>& PauseHandler() {
+    static std::function<void(bool)> handler;
+    return handler;
+}
+
+Renderer* g_current = nullptr;
+RenderError g_lastError = RenderError::None;
+std::string g_lastMessage;
+
+// Headless: every call works and nothing is drawn. The frame size is the configured one, so
+// camera maths and the user-interface layout see the same screen as an offscreen run.
+class NullRenderer final : public Renderer {
+public:
+    explicit NullRenderer(const RenderConfig& c) : Renderer(c) {}
+    bool PumpEvents() override { return true; }
+    void RenderFrame(Scene*) override { Camera::SetScreenSize(config_.width, config_.height); }
+    void Present() override {}
+    Vec2 DrawableSize() const override { return Vec2(config_.width, config_.height); }
+    std::vector<uint8_t> ReadPixels() override { return {}; }
+    std::vector<uint8_t> ReadPixels(RenderTexture&) override { return {}; }
+};
+
+}  // namespace
+
+namespace detail {
+// In render_glue.cpp: the windowed and offscreen renderers.
+std::unique_ptr<Renderer> CreateGlRenderer(const RenderConfig& config, RenderError& error,
+                                           std::string& message);
+}  // namespace detail
+
+std::unique_ptr<Renderer> Renderer::Create(const RenderConfig& config) {
+    g_lastError = RenderError::None;
+    g_lastMessage.clear();
+    if (g_current) {
+        g_lastError = RenderError::BadConfig;
+        g_lastMessage = "a renderer already exists; destroy it before making another";
+        Log::Error("Renderer: ", g_lastMessage);
+        return nullptr;
+    }
+    if (config.width < 1 || config.height < 1 || config.width > 16384 || config.height > 16384) {
+        g_lastError = RenderError::BadConfig;
+        g_lastMessage =
+            Cat("frame size ", config.width, " x ", config.height, " is outside 1..16384");
+        Log::Error("Renderer: ", g_lastMessage);
+        return nullptr;
+    }
+    RegisterTextureLoader();
+    std::unique_ptr<Renderer> r;
+    if (config.mode == RenderMode::Headless) {
+        r = std::make_unique<NullRenderer>(config);
+    } else {
+        r = detail::CreateGlRenderer(config, g_lastError, g_lastMessage);
+        if (!r) {
+            Log::Error("Renderer: ", g_lastMessage);
+            return nullptr;
+        }
+    }
+    Vec2 size = r->DrawableSize();
+    Camera::SetScreenSize(int(size.x), int(size.y));
+    g_current = r.get();
+    return r;
+}
+
+RenderError Renderer::LastError() {
+    return g_lastError;
+}
+const std::string& Renderer::LastErrorMessage() {
+    return g_lastMessage;
+}
+Renderer* Renderer::Current() {
+    return g_current;
+}
+
+Renderer::~Renderer() {
+    if (g_current == this) g_current = nullptr;
+}
+
+bool Renderer::SaveScreenshotPng(const std::string& path) {
+    std::vector<uint8_t> px = ReadPixels();
+    if (px.empty()) {
+        Log::Error("Renderer: no frame to save as ", path, " (headless renderers draw nothing)");
+        return false;
+    }
+    Vec2 size = DrawableSize();
+    int w = int(size.x), h = int(size.y);
+    if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
+        Log::Error("Renderer: cannot write the screenshot ", path);
+        return false;
+    }
+    return true;
+}
+
+void Renderer::SetPauseHandler(std::function<void(bool)> handler) {
+    PauseHandler() = std::move(handler);
+}
+
+void Renderer::NotifyPause(bool paused) {
+    if (PauseHandler()) {
+        PauseHandler()(paused);
+    } else if (Scene* scene = Scene::Current()) {
+        scene->SendApplicationPause(paused);
+    }
+}
+
+int Renderer::AddOverlay(int order, std::function<const UiDrawList*()> provider) {
+    auto& list = Overlays();
+    const int id = g_nextOverlay++;
+    Overlay o{id, order, std::move(provider)};
+    // Kept sorted by order, then by registration, so drawing just walks the list.
+    auto at = std::upper_bound(list.begin(), list.end(), order,
+                               [](int ord, const Overlay& x) { return ord < x.order; });
+    list.insert(at, std::move(o));
+    return id;
+}
+
+void Renderer::RemoveOverlay(int id) {
+    std::erase_if(Overlays(), [id](const Overlay& o) { return o.id == id; });
+    if (id == g_uiOverlay) g_uiOverlay = 0;
+}
+
+void Renderer::SetUiDrawList(const UiDrawList* list) {
+    g_uiList = list;
+    if (list && !g_uiOverlay) g_uiOverlay = AddOverlay(kOverlayUi, [] { return g_uiList; });
+    if (!list && g_uiOverlay) RemoveOverlay(g_uiOverlay);
+}
+
+void Renderer::CollectOverlays(std::vector<const UiDrawList*>& out) {
+    out.clear();
+    for (const Overlay& o : Overlays())
+        if (o.provider)
+            if (const UiDrawList* l = o.provider()) out.push_back(l);
+}
+
+}  // namespace engine

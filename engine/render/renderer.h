@@ -1,0 +1,108 @@
+#pragma once
+// Renderer: the window (or none) and the drawing of a frame. The app's loop calls
+//
+//   auto r = Renderer::Create({.mode = RenderMode::Offscreen, .width = 1080, .height = 1920});
+//   while (r->PumpEvents()) { scene.RunFrame(dt); r->RenderFrame(&scene); r->Present(); }
+//
+// Modes: Windowed (an SDL2 window, GLES 3), Offscreen (SDL's offscreen driver over EGL: real GL
+// and real pixels with no display) and Headless (nothing drawn, no video at all). The user
+// interface and other overlays hand over draw lists that are drawn, in order, over the cameras.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/ui_draw.h"
+
+namespace engine {
+
+enum class RenderMode { Windowed, Offscreen, Headless };
+
+struct RenderConfig {
+    RenderMode mode = RenderMode::Windowed;
+    /// Window size in screen units (Windowed), or the frame size in pixels. = 540 × 960
+    int width = 540;
+    int height = 960;
+    /// Waits for the display's refresh in Present (Windowed only). = true
+    bool vsync = true;
+    std::string title = "Sketch Shot";
+};
+
+/// Why Create failed, for callers that must tell the cases apart (tests skip on NoVideo).
+enum class RenderError {
+    None,
+    NoVideo,       ///< SDL video (or the offscreen EGL driver) could not start
+    NoWindow,      ///< the window could not be made
+    NoContext,     ///< no OpenGL ES 3.0 context
+    ShaderFailed,  ///< a built-in shader did not compile (a driver fault)
+    BadConfig,     ///< width or height out of range
+};
+
+/// Overlay order of the game's user interface; adverts draw above it at a higher order.
+constexpr int kOverlayUi = 0;
+constexpr int kOverlayAds = 100;
+
+class Renderer {
+public:
+    /// Makes a renderer for the mode; null (with LastError()) when it cannot. Only one renderer
+    /// lives at a time (Current()).
+    static std::unique_ptr<Renderer> Create(const RenderConfig& config);
+    static RenderError LastError();
+    static const std::string& LastErrorMessage();
+    /// The live renderer, or null.
+    static Renderer* Current();
+
+    virtual ~Renderer();
+
+    RenderMode mode() const { return config_.mode; }
+    /// Handles window and input events; false once the player closed the window.
+    virtual bool PumpEvents() = 0;
+    /// Draws every enabled camera of the scene in depth order, then the overlays in order.
+    virtual void RenderFrame(Scene* scene) = 0;
+    /// Shows the frame (swaps buffers; waits for vsync when asked).
+    virtual void Present() = 0;
+    /// Drawable size in pixels (window size times the display scale).
+    virtual Vec2 DrawableSize() const = 0;
+
+    /// The last frame drawn, RGBA8 rows from the top; empty when headless. Read it after
+    /// RenderFrame (before Present in Windowed mode, where a swap may discard the frame).
+    virtual std::vector<uint8_t> ReadPixels() = 0;
+    /// A render texture's colour, RGBA8 rows from the top; empty when headless or never drawn.
+    virtual std::vector<uint8_t> ReadPixels(RenderTexture& target) = 0;
+    /// Writes ReadPixels() as a PNG; false (with a log line) when there is nothing to save or
+    /// the file cannot be written.
+    bool SaveScreenshotPng(const std::string& path);
+
+    /// Called with true when the window is minimised or loses focus, false when it is back.
+    /// = sends OnApplicationPause to the current scene
+    static void SetPauseHandler(std::function<void(bool paused)> handler);
+    /// Pauses or resumes through the handler (the window's single call site).
+    static void NotifyPause(bool paused);
+
+    // ---- Overlays: user-interface draw lists drawn over the 3D scene, lowest order first ----
+    /// Registers a provider asked each frame for its list (null: nothing this frame). Equal
+    /// orders draw in registration order. Returns an id for RemoveOverlay.
+    static int AddOverlay(int order, std::function<const UiDrawList*()> provider);
+    static void RemoveOverlay(int id);
+    /// The game's user-interface list (order kOverlayUi); null removes it.
+    static void SetUiDrawList(const UiDrawList* list);
+
+    /// Draw calls and triangles of the last RenderFrame (0 when headless).
+    struct Stats {
+        int drawCalls = 0;
+        size_t triangles = 0;
+    };
+    virtual Stats LastFrameStats() const { return {}; }
+
+    /// The overlays' draw lists for this frame, in drawing order (renderer backends use it).
+    static void CollectOverlays(std::vector<const UiDrawList*>& out);
+
+protected:
+    explicit Renderer(const RenderConfig& config) : config_(config) {}
+    RenderConfig config_;
+};
+
+}  // namespace engine

@@ -1,0 +1,347 @@
+// The renderer through its public API: real pixels from the offscreen GLES context, and the
+// headless renderer's behaviour.
+#include "engine/render/renderer.h"
+
+#include <filesystem>
+
+#include "tests/engine/render/render_fixture.h"
+
+namespace engine::test {
+namespace {
+
+std::shared_ptr<Texture> Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
+    std::vector<uint8_t> px;
+    for (int i = 0; i < w * h; ++i) px.insert(px.end(), {r, g, b, a});
+    return Texture::FromPixels(w, h, std::move(px));
+}
+
+void Quad(UiDrawList& list, float x0, float y0, float x1, float y1, uint32_t rgba,
+          const std::shared_ptr<Texture>& tex = nullptr) {
+    Vec2 c[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+    list.AddQuad(tex, c, {0, 0}, {1, 1}, rgba);
+}
+
+// ---- Camera drawing ----
+
+TEST_F(OffscreenTest, UnlitBoxShowsItsColourAtTheCentreOverTheBackground) {
+    camera->backgroundColor = {0, 0, 1, 1};
+    AddMesh(meshes::Box(), {1, 0, 0, 1});
+    auto px = Frame();
+    EXPECT_TRUE(ColourIs(At(px, W / 2, H / 2), 255, 0, 0));
+    EXPECT_TRUE(ColourIs(At(px, 2, 2), 0, 0, 255));
+    EXPECT_TRUE(ColourIs(At(px, W - 3, H - 3), 0, 0, 255));
+}
+
+TEST_F(OffscreenTest, NarrowerFieldOfViewMakesAnObjectCoverMoreOfTheScreen) {
+    AddMesh(meshes::Box(), {1, 1, 1, 1});
+    camera->fieldOfView = 60;
+    int wide = Count(Frame(), 255, 255, 255);
+    camera->fieldOfView = 30;
+    int narrow = Count(Frame(), 255, 255, 255);
+    EXPECT_GT(wide, 50);
+    // Coverage grows with (tan 30° / tan 15°)² ≈ 4.6.
+    EXPECT_GT(narrow, wide * 3);
+}
+
+TEST_F(OffscreenTest, DepthOnlyCameraDrawsOverTheCameraBeforeIt) {
+    camera->backgroundColor = {0, 0, 1, 1};
+    camera->cullingMask = 1u << 0;
+    AddMesh(meshes::Box({2, 2, 2}), {1, 0, 0, 1}, {0, 0, 0}, ShaderKind::Unlit, 0);
+    // Behind the red box, so only a cleared depth buffer lets it show.
+    AddMesh(meshes::Box({0.5f, 0.5f, 0.5f}), {0, 1, 0, 1}, {0, 0, 3}, ShaderKind::Unlit, 8);
+    GameObject* top = GameObject::Create("Overlay camera");
+    top->transform()->SetPosition({0, 0, -5});
+    Camera* over = top->AddComponent<Camera>();
+    over->clearFlags = CameraClearFlags::Depth;
+    over->cullingMask = 1u << 8;
+    over->depth = 1;
+    auto px = Frame();
+    EXPECT_TRUE(ColourIs(At(px, W / 2, H / 2), 0, 255, 0));       // the later camera's object
+    EXPECT_TRUE(ColourIs(At(px, W / 2, H / 2 + 20), 255, 0, 0));  // the earlier camera's object
+    EXPECT_TRUE(ColourIs(At(px, 2, 2), 0, 0, 255));               // the earlier camera's clear
+
+    // Depth order decides, not creation order: drawn first, the depth-only camera is covered.
+    over->depth = -1;
+    px = Frame();
+    EXPECT_TRUE(ColourIs(At(px, W / 2, H / 2), 255, 0, 0));
+}
+
+TEST_F(OffscreenTest, CullingMaskAndViewportRectLimitWhatACameraDraws) {
+    camera->backgroundColor = {0, 0, 1, 1};
+    camera->cullingMask = ~(1u << 5);
+    AddMesh(meshes::Box(), {1, 0, 0, 1}, {0, 0, 0}, ShaderKind::Unlit, 5);
+    auto px = Frame();
+    EXPECT_TRUE(ColourIs(At(px, W / 2, H / 2), 0, 0, 255));
+
+    camera->cullingMask = 0xFFFFFFFFu;
+    camera->rect = {0.5f, 0, 0.5f, 1};  // right half only
+    px = Frame();
+    EXPECT_TRUE(ColourIs(At(px, W * 3 / 4, H / 2), 255, 0, 0));  // centre of its viewport
+    EXPECT_TRUE(ColourIs(At(px, W / 4, H / 2), 0, 0, 0));        // untouched frame clear
+}
+
+TEST_F(OffscreenTest, LitSurfaceFacingTheLightIsBrighterThanAmbientAloneAndFogTakesItsColour) {
+    RenderSettings::ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    AddMesh(meshes::Box(), {1, 1, 1, 1}, {0, 0, 0}, ShaderKind::Lit);
+    GameObject* sun = GameObject::Create("Sun");
+    Light* light = sun->AddComponent<Light>();
+    light->color = {1, 1, 1, 1};
+    sun->transform()->SetRotation(math::LookRotation({0, 0, 1}));  // shines onto the -Z face
+    int lit = At(Frame(), W / 2, H / 2).r;
+    sun->transform()->SetRotation(math::LookRotation({0, 0, -1}));  // from behind
+    int dark = At(Frame(), W / 2, H / 2).r;
+    EXPECT_GT(lit, 240);
+    EXPECT_NEAR(dark, 51, 4);
+
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = {0, 1, 0, 1};
+    RenderSettings::fogStartDistance = 0.5f;
+    RenderSettings::fogEndDistance = 1;
+    EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 0, 255, 0));
+}
+
+TEST_F(OffscreenTest, BackFacesAreCulledUnlessTheMaterialTurnsItOff) {
+    // A plane facing +Y tipped to face +Z: the camera at -Z sees its back.
+    MeshRenderer* plane = AddMesh(meshes::Plane(2, 2), {1, 0, 0, 1});
+    plane->transform()->SetEulerAngles({90, 0, 0});
+    EXPECT_NEAR(plane->transform()->TransformDirection({0, 1, 0}).z, 1, 1e-4f);
+    EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 0, 0, 0));
+    plane->sharedMaterial()->cullBackFaces = false;
+    EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 255, 0, 0));
+}
+
+TEST_F(OffscreenTest, TransparentObjectsBlendOverOpaqueOnesBackToFront) {
+    AddMesh(meshes::Box(), {1, 0, 0, 1}, {0, 0, 2});
+    auto glass = std::make_shared<Material>(Vec4(0, 0, 1, 0.5f), ShaderKind::Unlit);
+    glass->transparent = true;
+    auto nearGlass = std::make_shared<Material>(Vec4(0, 1, 0, 0.5f), ShaderKind::Unlit);
+    nearGlass->transparent = true;
+    // Created near first: sorting, not creation order, must put the far pane first.
+    GameObject::Create("near")
+        ->AddComponent<MeshRenderer>(meshes::Box({1, 1, 0.1f}), nearGlass)
+        ->transform()
+        ->SetPosition({0, 0, -1});
+    GameObject::Create("far")
+        ->AddComponent<MeshRenderer>(meshes::Box({1, 1, 0.1f}), glass)
+        ->transform()
+        ->SetPosition({0, 0, 0});
+    // red, then blue at half: (128, 0, 128); then green at half: (64, 128, 64).
+    EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 64, 128, 64, 8));
+}
+
+TEST_F(OffscreenTest, TextureIsMultipliedWithColourAndReuploadedWhenChanged) {
+    auto tex = Solid(4, 4, 255, 255, 0);
+    auto mat = std::make_shared<Material>(Vec4(1, 0.5f, 1, 1), ShaderKind::Unlit);
+    mat->mainTexture = tex;
+    GameObject::Create("box")->AddComponent<MeshRenderer>(meshes::Box(), mat);
+    EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 255, 128, 0));
+    for (size_t i = 0; i < tex->mutablePixels().size(); i += 4) tex->mutablePixels()[i] = 0;
+    tex->MarkDirty();
+    EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 0, 128, 0));
+}
+
+TEST_F(OffscreenTest, RenderTextureReceivesTheCameraImageAndShowsUprightInTheInterface) {
+    auto rt = std::make_shared<RenderTexture>(32, 32);
+    camera->targetTexture = rt;
+    camera->backgroundColor = {0, 0, 1, 1};
+    AddMesh(meshes::Box(), {1, 0, 0, 1}, {0, 1, 0});       // in the upper half of its view
+    Vec3 box = camera->WorldToScreenPoint({0, 1, -0.5f});  // in the texture's pixels
+    EXPECT_NEAR(box.x, 16, 0.5f);
+    EXPECT_GT(box.y, 20);
+    renderer->RenderFrame(&scene);
+    auto img = renderer->ReadPixels(*rt);
+    ASSERT_EQ(img.size(), size_t(32 * 32 * 4));
+    EXPECT_TRUE(ColourIs(PixelAt(img, 32, 32, 16, int(box.y)), 255, 0, 0));
+    EXPECT_TRUE(ColourIs(PixelAt(img, 32, 32, 16, 6), 0, 0, 255));
+
+    // Shown by the interface, the top of the camera's image is at the top of the quad.
+    UiDrawList ui;
+    Quad(ui, 0, 0, W, H, 0xFFFFFFFFu, rt->colorTexture());
+    Renderer::SetUiDrawList(&ui);
+    auto px = Frame();
+    Renderer::SetUiDrawList(nullptr);
+    EXPECT_TRUE(ColourIs(At(px, W / 2, int(box.y / 32 * H)), 255, 0, 0));
+    EXPECT_TRUE(ColourIs(At(px, W / 2, H / 5), 0, 0, 255));
+}
+
+TEST_F(OffscreenTest, SkinnedMeshFollowsAMovedBone) {
+    GameObject* rig = GameObject::Create("rig");
+    GameObject* boneA = GameObject::Create("bone A", rig->transform());
+    GameObject* boneB = GameObject::Create("bone B", rig->transform());
+    boneB->transform()->SetPosition({0, 0, 0});
+    // Two boxes side by side: left half on bone A, right half on bone B.
+    auto left = meshes::Box({0.6f, 0.6f, 0.6f});
+    auto right = meshes::Box({0.6f, 0.6f, 0.6f});
+    for (auto* m : {left.get(), right.get()})
+        m->boneWeights.assign(m->positions.size(), BoneWeight{});
+    for (auto& bw : right->boneWeights) bw.bone = {1, 0, 0, 0};
+    auto body = meshes::Merge({{left, glm::translate(Mat4(1), Vec3(-1, 0, 0))},
+                               {right, glm::translate(Mat4(1), Vec3(1, 0, 0))}});
+    ASSERT_EQ(body->boneWeights.size(), body->positions.size());
+    auto* skin = GameObject::Create("body", rig->transform())
+                     ->AddComponent<SkinnedMeshRenderer>(
+                         body, std::make_shared<Material>(Vec4(1, 1, 0, 1), ShaderKind::Unlit));
+    skin->SetBonesAtCurrentPose({boneA->transform(), boneB->transform()});
+
+    auto px = Frame();
+    auto sx = [&](Vec3 p) { return camera->WorldToScreenPoint(p); };
+    Vec3 a = sx({-1, 0, 0}), b = sx({1, 0, 0}), up = sx({1, 1.5f, 0});
+    EXPECT_TRUE(ColourIs(At(px, int(a.x), int(a.y)), 255, 255, 0));
+    EXPECT_TRUE(ColourIs(At(px, int(b.x), int(b.y)), 255, 255, 0));
+    EXPECT_TRUE(ColourIs(At(px, int(up.x), int(up.y)), 0, 0, 0));
+
+    boneB->transform()->SetPosition({0, 1.5f, 0});
+    px = Frame();
+    EXPECT_TRUE(ColourIs(At(px, int(a.x), int(a.y)), 255, 255, 0));    // bone A did not move
+    EXPECT_TRUE(ColourIs(At(px, int(b.x), int(b.y)), 0, 0, 0));        // the right box left...
+    EXPECT_TRUE(ColourIs(At(px, int(up.x), int(up.y)), 255, 255, 0));  // ...and went up with bone B
+}
+
+TEST_F(OffscreenTest, MalformedMeshIsSkippedWithAMessageAndTheRestStillDraws) {
+    std::vector<std::string> lines;
+    int sink = Log::AddSink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
+    auto bad = meshes::Box();
+    bad->indices.push_back(9999);
+    bad->indices.push_back(0);
+    bad->indices.push_back(1);
+    AddMesh(bad, {0, 1, 0, 1}, {0, 0, -1});
+    AddMesh(meshes::Box(), {1, 0, 0, 1});
+    auto px = Frame();
+    Log::RemoveSink(sink);
+    EXPECT_TRUE(ColourIs(At(px, W / 2, H / 2), 255, 0, 0));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("index"), std::string::npos) << lines[0];
+}
+
+// ---- User interface overlays ----
+
+TEST_F(OffscreenTest, UiQuadsShowTheirColourInTheirRectangleAndLaterOnesCoverEarlierOnes) {
+    camera->backgroundColor = {0, 0, 0, 1};
+    UiDrawList ui;
+    Quad(ui, 10, 10, 50, 50, 0xFF0000FFu);
+    Quad(ui, 30, 30, 70, 70, 0x00FF00FFu, Solid(2, 2, 255, 255, 255));
+    Quad(ui, 0, 100, W, H, 0xFFFFFF80u);  // white at half alpha
+    Renderer::SetUiDrawList(&ui);
+    auto px = Frame();
+    Renderer::SetUiDrawList(nullptr);
+    EXPECT_TRUE(ColourIs(At(px, 15, 15), 255, 0, 0));
+    EXPECT_TRUE(ColourIs(At(px, 40, 40), 0, 255, 0));  // overlap: the later quad
+    EXPECT_TRUE(ColourIs(At(px, 65, 65), 0, 255, 0));
+    EXPECT_TRUE(ColourIs(At(px, 5, 5), 0, 0, 0));
+    EXPECT_TRUE(ColourIs(At(px, 80, 80), 0, 0, 0));
+    EXPECT_TRUE(ColourIs(At(px, 40, 130), 128, 128, 128, 3));  // blended over black
+}
+
+TEST_F(OffscreenTest, ScissorClipsUiCommandsAndOverlaysDrawInOrder) {
+    UiDrawList game, ads;
+    game.SetClip(true, 0, 0, 20, 20);
+    Quad(game, 0, 0, 60, 60, 0xFF0000FFu);
+    game.SetClip(false);
+    Quad(ads, 10, 10, 30, 30, 0x0000FFFFu);
+    int adsId =
+        Renderer::AddOverlay(kOverlayAds, [&] { return &ads; });  // registered first, drawn last
+    Renderer::SetUiDrawList(&game);
+    auto px = Frame();
+    Renderer::SetUiDrawList(nullptr);
+    Renderer::RemoveOverlay(adsId);
+    EXPECT_TRUE(ColourIs(At(px, 5, 5), 255, 0, 0));
+    EXPECT_TRUE(ColourIs(At(px, 40, 40), 0, 0, 0));    // outside the clip
+    EXPECT_TRUE(ColourIs(At(px, 15, 15), 0, 0, 255));  // the advert overlay is on top
+    EXPECT_TRUE(ColourIs(At(px, 25, 25), 0, 0, 255));
+    EXPECT_TRUE(ColourIs(At(Frame(), 15, 15), 0, 0, 0));  // removed overlays draw nothing
+}
+
+TEST_F(OffscreenTest, UiListWithIndicesPastItsVerticesIsRefusedNotDrawn) {
+    UiDrawList ui;
+    Quad(ui, 0, 0, W, H, 0xFF0000FFu);
+    ui.indices[2] = 500;
+    Renderer::SetUiDrawList(&ui);
+    auto px = Frame();
+    Renderer::SetUiDrawList(nullptr);
+    EXPECT_TRUE(ColourIs(At(px, W / 2, H / 2), 0, 0, 0));
+}
+
+TEST_F(OffscreenTest, ScreenshotPngHoldsTheFrameTopRowFirst) {
+    UiDrawList ui;
+    Quad(ui, 0, H - 10, 10, H, 0xFF0000FFu);  // top-left corner
+    Renderer::SetUiDrawList(&ui);
+    renderer->RenderFrame(&scene);
+    Renderer::SetUiDrawList(nullptr);
+    auto path = std::filesystem::temp_directory_path() /
+                ("render_shot_" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(renderer->SaveScreenshotPng(path.string()));
+    auto png = Texture::FromPngFile(path.string());
+    std::filesystem::remove(path);
+    ASSERT_TRUE(png);
+    ASSERT_EQ(png->width(), W);
+    ASSERT_EQ(png->height(), H);
+    EXPECT_EQ(png->pixels()[0], 255);  // first pixel of the file is the top-left one
+    EXPECT_EQ(png->pixels()[1], 0);
+    EXPECT_FALSE(renderer->SaveScreenshotPng("/nonexistent-dir/x.png"));
+}
+
+TEST_F(OffscreenTest, DrawableSizeIsTheFrameSizeAndCamerasUseIt) {
+    EXPECT_EQ(renderer->DrawableSize(), Vec2(W, H));
+    EXPECT_EQ(Camera::screenSize(), Vec2(W, H));
+    EXPECT_EQ(camera->pixelWidth(), W);
+    EXPECT_TRUE(renderer->PumpEvents());
+    EXPECT_EQ(Renderer::Current(), renderer.get());
+    EXPECT_FALSE(Renderer::Create({.mode = RenderMode::Offscreen}));  // one at a time
+}
+
+// ---- Headless ----
+
+TEST(HeadlessRendererTest, DrawsNothingAndReportsItWithoutVideo) {
+    Log::SetStderr(false);
+    Scene scene;
+    auto r = Renderer::Create({.mode = RenderMode::Headless, .width = 1080, .height = 1920});
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->PumpEvents());
+    r->RenderFrame(&scene);
+    r->Present();
+    EXPECT_EQ(r->DrawableSize(), Vec2(1080, 1920));
+    EXPECT_EQ(Camera::screenSize(), Vec2(1080, 1920));
+    EXPECT_TRUE(r->ReadPixels().empty());
+    EXPECT_FALSE(r->SaveScreenshotPng("/tmp/never.png"));
+    r.reset();
+    EXPECT_FALSE(Renderer::Create({.mode = RenderMode::Headless, .width = 0, .height = 10}));
+    EXPECT_EQ(Renderer::LastError(), RenderError::BadConfig);
+    Log::SetStderr(true);
+}
+
+TEST(OverlayTest, ProvidersAreAskedInOrderThenRegistrationAndNullListsAreLeftOut) {
+    UiDrawList a, b, c;
+    int ib = Renderer::AddOverlay(kOverlayAds, [&] { return &b; });
+    int ic = Renderer::AddOverlay(kOverlayAds, [&] { return &c; });
+    int in = Renderer::AddOverlay(50, [] { return static_cast<const UiDrawList*>(nullptr); });
+    Renderer::SetUiDrawList(&a);
+    std::vector<const UiDrawList*> out;
+    Renderer::CollectOverlays(out);
+    EXPECT_EQ(out, (std::vector<const UiDrawList*>{&a, &b, &c}));
+    Renderer::SetUiDrawList(nullptr);
+    for (int id : {ib, ic, in}) Renderer::RemoveOverlay(id);
+    Renderer::CollectOverlays(out);
+    EXPECT_TRUE(out.empty());
+}
+
+struct PauseProbe : Component {
+    std::vector<bool> seen;
+    void OnApplicationPause(bool p) override { seen.push_back(p); }
+};
+
+TEST(PauseTest, NotificationReachesTheSceneUnlessAHandlerTakesIt) {
+    Scene scene;
+    auto* probe = GameObject::Create("probe")->AddComponent<PauseProbe>();
+    Renderer::NotifyPause(true);
+    Renderer::NotifyPause(false);
+    EXPECT_EQ(probe->seen, (std::vector<bool>{true, false}));
+    std::vector<bool> handled;
+    Renderer::SetPauseHandler([&](bool p) { handled.push_back(p); });
+    Renderer::NotifyPause(true);
+    Renderer::SetPauseHandler(nullptr);
+    EXPECT_EQ(handled, (std::vector<bool>{true}));
+    EXPECT_EQ(probe->seen.size(), 2u);
+}
+
+}  // namespace
+}  // namespace engine::test
