@@ -1,0 +1,25 @@
+#pragma once
+// The content check: reads every packaged table, catalogue and language file under an assets
+// folder and lists every problem that would break a level, a screen or a text, one line each.
+#include <filesystem>
+#include <vector>
+
+#include "tools/content_check/readers.h"
+
+namespace content_check {
+
+/// Settings of the build that the content must agree with (the start equipment, the default
+/// language, the number of mannequins the drawing screen has, the current game mode).
+struct Rules {
+    int startWeaponID = 0;
+    int startScopeID = 0;
+    const char* defaultLang = "English";
+    int currentMode = 1;
+    int maxGroups = 3;         ///< mannequins in the drawing screen and slots in the target strip
+    double minLightness = 20;  ///< CIE L* gap between two colours of one garment cut and pattern
+};
+
+/// Checks the content under `assets` (the folder holding Config/, Language/, Clue_Language/).
+std::vector<Problem> CheckContent(const std::filesystem::path& assets, const Rules& rules = {});
+
+}  // namespace content_check
