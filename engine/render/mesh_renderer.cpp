@@ -98,6 +98,7 @@ void SkinnedMeshRenderer::SetBones(std::vector<Ref<Transform>> bones, std::vecto
                    gameObject() ? gameObject()->name() : std::string("?"), ": ", bones.size(),
                    " bones given, only the first ", Mesh::kMaxBones, " are used");
         bones.resize(size_t(Mesh::kMaxBones));
+        if (bindPoses.size() > bones.size()) bindPoses.resize(bones.size());
     }
     bones_ = std::move(bones);
     bindPoses_ = std::move(bindPoses);

@@ -19,13 +19,12 @@ public:
 
     bool PumpEvents() override {
         bool open = window_->PumpEvents();
-        Vec2 size = window_->DrawableSize();
-        Camera::SetScreenSize(int(size.x), int(size.y));
+        PublishScreenSize(window_->DrawableSize());
         return open;
     }
     void RenderFrame(Scene* scene) override {
         Vec2 size = window_->DrawableSize();
-        Camera::SetScreenSize(int(size.x), int(size.y));
+        PublishScreenSize(size);
         CollectOverlays(overlays_);
         backend_->RenderFrame(scene, size, overlays_);
     }

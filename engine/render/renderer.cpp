@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "engine/device/device.h"
 #include "engine/render/camera.h"
 #include "engine/render/gpu_hooks.h"
 #include "engine/render/texture_loader.h"
@@ -50,7 +51,7 @@ class NullRenderer final : public Renderer {
 public:
     explicit NullRenderer(const RenderConfig& c) : Renderer(c) {}
     bool PumpEvents() override { return true; }
-    void RenderFrame(Scene*) override { Camera::SetScreenSize(config_.width, config_.height); }
+    void RenderFrame(Scene*) override { PublishScreenSize(DrawableSize()); }
     void Present() override {}
     Vec2 DrawableSize() const override { return Vec2(config_.width, config_.height); }
     std::vector<uint8_t> ReadPixels() override { return {}; }
@@ -58,6 +59,15 @@ public:
 };
 
 }  // namespace
+
+void Renderer::PublishScreenSize(Vec2 size) {
+    const int w = int(size.x), h = int(size.y);
+    if (Vec2(w, h) == Camera::screenSize() && Device::screenWidth() == w &&
+        Device::screenHeight() == h)
+        return;
+    Camera::SetScreenSize(w, h);
+    Device::SetScreenSize(w, h);
+}
 
 namespace detail {
 // In render_glue.cpp: the windowed and offscreen renderers.
@@ -92,8 +102,7 @@ std::unique_ptr<Renderer> Renderer::Create(const RenderConfig& config) {
             return nullptr;
         }
     }
-    Vec2 size = r->DrawableSize();
-    Camera::SetScreenSize(int(size.x), int(size.y));
+    PublishScreenSize(r->DrawableSize());
     g_current = r.get();
     return r;
 }
@@ -132,11 +141,10 @@ void Renderer::SetPauseHandler(std::function<void(bool)> handler) {
 }
 
 void Renderer::NotifyPause(bool paused) {
-    if (PauseHandler()) {
+    if (PauseHandler())
         PauseHandler()(paused);
-    } else if (Scene* scene = Scene::Current()) {
-        scene->SendApplicationPause(paused);
-    }
+    else
+        Device::NotifyPause(paused);  // the scene's OnApplicationPause, then device listeners
 }
 
 int Renderer::AddOverlay(int order, std::function<const UiDrawList*()> provider) {

@@ -77,7 +77,7 @@ public:
     bool SaveScreenshotPng(const std::string& path);
 
     /// Called with true when the window is minimised or loses focus, false when it is back.
-    /// = sends OnApplicationPause to the current scene
+    /// = Device::NotifyPause (the scene's OnApplicationPause, then the device's listeners)
     static void SetPauseHandler(std::function<void(bool paused)> handler);
     /// Pauses or resumes through the handler (the window's single call site).
     static void NotifyPause(bool paused);
@@ -97,6 +97,8 @@ public:
     };
     virtual Stats LastFrameStats() const { return {}; }
 
+    /// Tells the cameras and the device the drawable size (backends call it when it changes).
+    static void PublishScreenSize(Vec2 size);
     /// The overlays' draw lists for this frame, in drawing order (renderer backends use it).
     static void CollectOverlays(std::vector<const UiDrawList*>& out);
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
+#include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "engine/render/window.h"
 
@@ -163,6 +164,7 @@ WindowResult CreateSdlWindow(const RenderConfig& config) {
         return Fail(RenderError::NoVideo,
                     std::string("SDL video did not start: ") + SDL_GetError());
 
+    Device::ApplyToVideo();  // the screen-sleep switch needs video up
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
