@@ -628,6 +628,9 @@ void CheckLevels(Context& ctx) {
             ctx.report.Add(file, r.name, "mode",
                            "the game only plays mode " + std::to_string(ctx.rules.currentMode) +
                                "; this row is never reached");
+        // The game parses every list at start-up, even those of generated levels.
+        auto clues = ReadIntList(ctx.levels, r, "clueIDs", ctx.report);
+        auto picks = ReadIntList(ctx.levels, r, "enemyPosIDs", ctx.report);
         if (r.Int("levelType") != 1) continue;  // generated: nothing else of the row is read
         auto target = ctx.targetById.find(r.Int("targetID"));
         if (target == ctx.targetById.end()) {
@@ -638,8 +641,6 @@ void CheckLevels(Context& ctx) {
         }
         auto nums = ParseIntList(target->second->String("enemyNums"));
         auto pool = ParseIntList(target->second->String("enemyPosIDs"));
-        auto clues = ReadIntList(ctx.levels, r, "clueIDs", ctx.report);
-        auto picks = ReadIntList(ctx.levels, r, "enemyPosIDs", ctx.report);
         if (!nums || !pool) continue;  // the target's own problem, reported there
         int groups = int(nums->size());
         if (clues) {

@@ -124,6 +124,13 @@ const Break kBreaks[] = {
                   [](json& j) { j["levels"][0]["clueIDs"] = "105/308/402/999"; });
      },
      "Config/LevelConfig.json: levels[0] (level 1): clueIDs: no clue with id 999"},
+    {"GeneratedLevelListStillParses",
+     [](const fs::path& a) {
+         EditJson(a / "Config/LevelConfig.json",
+                  [](json& j) { j["levels"][9]["clueIDs"] = "1//2"; });
+     },
+     "Config/LevelConfig.json: levels[9] (level 10): clueIDs: \"\" in \"1//2\" is not a decimal "
+     "integer"},
     {"LevelNamesMissingTarget",
      [](const fs::path& a) {
          EditJson(a / "Config/LevelConfig.json", [](json& j) { j["levels"][1]["targetID"] = 77; });
