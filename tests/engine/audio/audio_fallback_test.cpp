@@ -1,7 +1,8 @@
-// Run with SDL_AUDIODRIVER naming a driver that does not exist, as on a machine whose sound
-// device cannot be opened.
+// SDL_AUDIODRIVER names a driver that does not exist, as on a machine whose sound device cannot
+// be opened.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "engine/audio/audio.h"
@@ -11,6 +12,7 @@ namespace engine::test {
 namespace {
 
 TEST(AudioFallbackTest, WithoutASoundDeviceTheDummyDriverPlays) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     ASSERT_TRUE(Audio::Setup());
     EXPECT_EQ(Audio::DriverName(), "dummy");
     const auto dir = TempFolder("audio-fallback");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/res/res.h"
@@ -16,6 +17,7 @@ using Clock = std::chrono::steady_clock;
 class AudioTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);  // never a real sound card in tests
         assets = TempFolder("audio-assets");
         generated = TempFolder("audio-generated");
         WriteTone(assets / "SFX/tick.wav", 0.1f);

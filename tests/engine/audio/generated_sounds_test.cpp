@@ -34,9 +34,8 @@ constexpr Expected kSounds[] = {
 };
 
 TEST(GeneratedSoundsTest, EverySoundIsGeneratedAsMonoPcmOfAPlausibleLength) {
-    const char* bin = std::getenv("SS_BINARY_DIR");
-    ASSERT_TRUE(bin) << "SS_BINARY_DIR is not set";
-    const std::filesystem::path folder = std::filesystem::path(bin) / "assets-generated";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::filesystem::path folder = SS_GENERATED_ASSETS;
     Resources::Setup({.assetsDir = folder / "no-packaged-assets"});
     ASSERT_TRUE(Audio::Setup({.extraSoundFolders = {folder}}));
     for (const Expected& e : kSounds) {

@@ -85,6 +85,7 @@ TEST_F(DeviceTest, ReachabilityIsOnlineUnlessOffline) {
 TEST_F(DeviceTest, ScreenSleepIsRememberedAndAppliedOnceVideoIsUp) {
     Device::SetScreenSleepEnabled(false);
     EXPECT_FALSE(Device::screenSleepEnabled());
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
     SDL_EnableScreenSaver();
     Device::ApplyToVideo();
