@@ -13,6 +13,7 @@
 #include "app/demo_scene.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
+#include "engine/render/renderer.h"
 #include "engine/res/res.h"
 
 namespace app {
@@ -127,17 +128,15 @@ int Run(const std::vector<std::string>& args) {
 
     Mode mode = opt.mode;
     if (mode == Mode::Auto) mode = HasDisplay() ? Mode::Windowed : Mode::Offscreen;
-    if (mode != Mode::Headless) {
-        // No renderer is built into this program yet: every session is headless for now.
-        std::printf(
-            "sketchshot: this build has no renderer yet; running a headless session instead\n");
-        if (!opt.screenshots.empty()) {
-            std::fprintf(
-                stderr,
-                "sketchshot: screenshots need the renderer, which this build does not have yet\n");
-            return 2;
-        }
-        mode = Mode::Headless;
+    const RenderMode renderMode = mode == Mode::Windowed    ? RenderMode::Windowed
+                                  : mode == Mode::Offscreen ? RenderMode::Offscreen
+                                                            : RenderMode::Headless;
+    std::unique_ptr<Renderer> renderer = Renderer::Create(
+        {.mode = renderMode, .width = opt.windowWidth, .height = opt.windowHeight});
+    if (!renderer) {
+        std::fprintf(stderr, "sketchshot: cannot start the renderer: %s\n",
+                     Renderer::LastErrorMessage().c_str());
+        return 1;
     }
 
     Time::Reset();
@@ -146,22 +145,63 @@ int Run(const std::vector<std::string>& args) {
     scene.AddSystem(FramePhase::FrameStart, [] { Input::BeginFrame(); });
     BuildDemoScene();
 
-    const int64_t frames = opt.frames ? *opt.frames : (opt.seconds ? INT64_MAX : 600);
+    // A window runs on real time until it is closed; offscreen and headless sessions step a fixed
+    // 1/60 s so that a seeded run (and its screenshots) repeats exactly.
+    const bool realTime = mode == Mode::Windowed;
+    const int64_t frames = opt.frames ? *opt.frames : (opt.seconds || realTime ? INT64_MAX : 600);
     const double seconds = opt.seconds ? *opt.seconds : 1e300;
+    int exitCode = 0;
+    auto saveShot = [&](const Screenshot& shot) {
+        if (renderer->SaveScreenshotPng(shot.path))
+            Log::Info("screenshot ", shot.path);
+        else
+            exitCode = 1;
+    };
     int64_t frame = 0;
+    auto last = std::chrono::steady_clock::now();
     while (frame < frames && Time::time() < seconds - 1e-9) {
-        scene.RunFrame(kHeadlessFrame);
+        if (!renderer->PumpEvents()) break;
+        float dt = kHeadlessFrame;
+        if (realTime) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        scene.RunFrame(dt);
         ++frame;
+        renderer->RenderFrame(&scene);
+        // Screenshots are taken before Present: a window's swap may discard the frame.
+        for (const Screenshot& shot : opt.screenshots)
+            if (shot.atFrame == frame) saveShot(shot);
+        renderer->Present();
     }
+    // "The last frame": the final state drawn once more, so the window's swap does not matter.
+    bool drewLast = false;
+    for (const Screenshot& shot : opt.screenshots) {
+        if (shot.atFrame > frame) {
+            std::fprintf(stderr,
+                         "sketchshot: the session ended at frame %lld, before frame %lld for %s\n",
+                         static_cast<long long>(frame), static_cast<long long>(shot.atFrame),
+                         shot.path.c_str());
+            exitCode = 1;
+        } else if (shot.atFrame < 0) {
+            if (!drewLast) renderer->RenderFrame(&scene);
+            drewLast = true;
+            saveShot(shot);
+        }
+    }
+    const char* modeName = mode == Mode::Windowed    ? "windowed"
+                           : mode == Mode::Offscreen ? "offscreen"
+                                                     : "headless";
     std::printf(
-        "sketchshot: headless session of %lld frames (%.2f s of game time), seed %llu, %zu "
+        "sketchshot: %s session of %lld frames (%.2f s of game time), seed %llu, %zu "
         "components, "
         "data folder %s\n",
-        static_cast<long long>(frame), Time::time(), static_cast<unsigned long long>(seed),
-        scene.ComponentCount(), dataDir.c_str());
+        modeName, static_cast<long long>(frame), Time::time(),
+        static_cast<unsigned long long>(seed), scene.ComponentCount(), dataDir.c_str());
     Log::Info("session ended after ", frame, " frames");
     Log::SetFile("");
-    return 0;
+    return exitCode;
 }
 
 }  // namespace app
