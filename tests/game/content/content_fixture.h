@@ -84,7 +84,7 @@ public:
  {"id":0,"getType":1,"initNum":0,"odds":10,"debrisPrice":100,"prefab":"Pendant/P0","sprite":"Icon/P0"},
  {"id":1,"getType":1,"initNum":1,"odds":10,"debrisPrice":100,"prefab":"Pendant/P1","sprite":"Icon/P1"}]})";
         f["Config/GiftConfig.json"] = R"({"gifts":[
- {"id":0,"type":"0/0/2/3/4/50/60/70/1","num":"100/200/10/10/10/0/0/0/1","odds":"10/10/10/10/10/5/5/5/0"}]})";
+ {"id":0,"type":"0/0/2/3/4/50/60/70/1","num":"100/200/10/20/30/5/6/7/1","odds":"10/10/10/10/10/5/5/5/0"}]})";
         f["Language/English.txt"] =
             "txt_title=Sketch-Shot\ntxt_play=Play\nonly_english=Only in English\nurl=a=b\n";
         f["Clue_Language/English.txt"] = "clue_body_1=Red coat\nclue_face_11=Glasses\n";

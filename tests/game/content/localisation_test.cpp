@@ -1,0 +1,126 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/content/text_node.h"
+#include "game/content/ui_config.h"
+#include "tests/game/content/startup_fixture.h"
+
+namespace game {
+namespace {
+
+using Lines = std::vector<std::pair<std::string, std::string>>;
+
+TEST(LanguageTextTest, SplitsEachLineAtTheFirstEqualsSignKeepingTextExactlyAsWritten) {
+    struct Case {
+        const char* text;
+        Lines lines;
+    } cases[] = {
+        {"url=a=b\n", {{"url", "a=b"}}},           // the value keeps further "="
+        {"=orphan\n", {{"", "orphan"}}},           // the empty key
+        {"k = v \r\n", {{"k ", " v \r"}}},         // no trimming, no carriage-return removal
+        {"a=1\nb=2", {{"a", "1"}, {"b", "2"}}},    // the last line needs no line feed
+        {"a=1\nb=2\n", {{"a", "1"}, {"b", "2"}}},  // the empty piece after it is no line
+        {"a=\n", {{"a", ""}}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UI_Config::ParseLanguageText(c.text, "f.txt"), c.lines)
+            << ::testing::PrintToString(c.text);
+}
+
+TEST(LanguageTextTest, EveryOtherLineWithoutEqualsIsAnErrorNamingTheLine) {
+    struct Case {
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {"a=1\n\nb=2\n", "f.txt: line 2: empty line"},
+        {"a=1\n\n", "f.txt: line 2: empty line"},  // two final line feeds leave one empty line
+        {"a=1\r\n\r\nb=2", "f.txt: line 2: empty line"},
+        {"a=1\nplain text\n", "f.txt: line 2: no \"=\" in \"plain text\""},
+        {"\n", "f.txt: line 1: empty line"},
+    };
+    for (const Case& c : cases) {
+        try {
+            UI_Config::ParseLanguageText(c.text, "f.txt");
+            ADD_FAILURE() << "accepted " << ::testing::PrintToString(c.text);
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.id, ContentErrorId::BadLine);
+            EXPECT_EQ(e.Line().rfind(c.line, 0), 0u) << e.Line();
+        }
+    }
+}
+
+class LocalisationTest : public testing::StartUpFixture {
+protected:
+    engine::GameObject* Label(const char* key, bool active = true,
+                              engine::GameObject* parent = nullptr) {
+        auto* go = engine::GameObject::CreateUI(key, (parent ? parent : root)->transform(), active);
+        return go;
+    }
+};
+
+TEST_F(LocalisationTest, SwitchingLanguageOverwritesKeyByKeyAndKeepsKeysTheNewOneLacks) {
+    ASSERT_TRUE(Launch().ok);
+    EXPECT_EQ(Config().GetTxt("txt_play"), "Play");
+    EXPECT_EQ(Config().GetTxt_Clue("clue_face_11"), "Glasses");
+    EXPECT_EQ(Config().GetTxt("url"), "a=b");
+    EXPECT_EQ(Config().GetTxt("no_such_key"), "");
+    EXPECT_EQ(Config().GetTxt_Clue("no_such_key"), "");
+
+    ASSERT_TRUE(Config().SetLang("ChineseSimplified"));
+    EXPECT_EQ(UserData::GetLang(), "ChineseSimplified");
+    EXPECT_EQ(Config().GetTxt("txt_play"), "开始");
+    EXPECT_EQ(Config().GetTxt("only_english"), "Only in English");  // kept from English
+    EXPECT_EQ(Config().GetTxt_Clue("clue_body_1"), "红外套");
+    EXPECT_EQ(Config().GetTxt_Clue("clue_face_11"), "Glasses");  // kept from English
+}
+
+TEST_F(LocalisationTest, SystemLanguageMatchingNoRowSelectsEnglish) {
+    SetDevice("Klingon");
+    ASSERT_TRUE(Launch().ok);
+    EXPECT_EQ(UserData::GetLang(), "English");
+}
+
+TEST_F(LocalisationTest, AStoredLanguageWithoutFilesFallsBackToTheDefault) {
+    UserData::SetFirstLoginGame(2);
+    UserData::SetLang("Klingon");  // say, a language a later version dropped
+    StartUpResult r = Launch();
+    ASSERT_TRUE(r.ok) << r.error;  // profile data never stops the start-up
+    EXPECT_EQ(UserData::GetLang(), "English");
+    EXPECT_EQ(Config().GetTxt("txt_play"), "Play");
+    EXPECT_FALSE(Config().SetLang("Klingon"));
+    EXPECT_EQ(UserData::GetLang(), "English");
+}
+
+TEST_F(LocalisationTest, SelfTranslatingLabelsFollowTheLanguage) {
+    TextNode *title = nullptr, *hidden = nullptr, *missing = nullptr;
+    TextNode_2* onShow = nullptr;
+    engine::GameObject* panel = nullptr;
+    auto build = [&](engine::GameObject* r) {
+        root = r;
+        title = Label("txt_title")->AddComponent<TextNode>();
+        panel = Label("Panel", false);
+        hidden = Label("txt_play", true, panel)->AddComponent<TextNode>();  // inactive in hierarchy
+        missing = Label("only_english")->AddComponent<TextNode>();
+        onShow = Label("txt_title", false)->AddComponent<TextNode_2>();
+    };
+    ASSERT_TRUE(Launch(build).ok);
+    EXPECT_EQ(UI_Config::textnodes.size(), 3u);
+    EXPECT_EQ(title->text(), "Sketch\nShot");  // "-" is a line break on a label
+    EXPECT_EQ(hidden->text(), "Play");         // collected although inactive
+    EXPECT_EQ(missing->text(), "Only in English");
+    EXPECT_EQ(onShow->text(), "");  // not yet shown
+
+    onShow->gameObject()->SetActive(true);
+    EXPECT_EQ(onShow->text(), "Sketch\nShot");
+    ASSERT_TRUE(Config().SetLang("Chinese"));
+    EXPECT_EQ(title->text(), "素描射擊");
+    EXPECT_EQ(onShow->text(), "Sketch\nShot");  // refreshed only when shown again
+    onShow->gameObject()->SetActive(false);
+    onShow->gameObject()->SetActive(true);
+    EXPECT_EQ(onShow->text(), "素描射擊");
+    EXPECT_EQ(Config().GetTxt("txt_title"), "素描射擊");
+}
+
+}  // namespace
+}  // namespace game
