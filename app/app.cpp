@@ -11,8 +11,12 @@
 
 #include "app/cli.h"
 #include "app/demo_scene.h"
+#include "engine/audio/audio.h"
 #include "engine/core/core.h"
+#include "engine/device/device.h"
 #include "engine/input/input.h"
+#include "engine/prefs/data_dir.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/renderer.h"
 #include "engine/res/res.h"
 
@@ -23,14 +27,6 @@ using namespace engine;
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
-
-fs::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return fs::path(xdg) / "sketchshot";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local" / "share" / "sketchshot";
-    return fs::current_path() / "sketchshot-data";
-}
 
 fs::path ExecutableDir() {
     std::error_code ec;
@@ -102,7 +98,12 @@ int Run(const std::vector<std::string>& args) {
     }
 
     Log::SetLevel(opt.logLevel);
-    const fs::path dataDir = opt.dataDir.empty() ? DefaultDataDir() : fs::path(opt.dataDir);
+    const fs::path dataDir = opt.dataDir.empty() ? engine::DefaultDataDir() : fs::path(opt.dataDir);
+    if (dataDir.empty()) {
+        std::fprintf(stderr,
+                     "sketchshot: no home folder to keep the profile in (use --data-dir DIR)\n");
+        return 1;
+    }
     if (std::string err = PrepareDataDir(dataDir); !err.empty()) {
         std::fprintf(stderr, "sketchshot: %s\n", err.c_str());
         return 1;
@@ -121,6 +122,29 @@ int Run(const std::vector<std::string>& args) {
     }
     Resources::Setup({*assets});
 
+    std::string prefsError;
+    switch (Prefs::Setup({dataDir}, &prefsError)) {
+        case PrefsStatus::Ok:
+            break;
+        case PrefsStatus::Recovered:
+            std::printf(
+                "sketchshot: the saved profile could not be read; it was kept as %s and a fresh "
+                "profile has started\n",
+                Prefs::MovedAsidePath().c_str());
+            break;
+        default:
+            std::fprintf(stderr, "sketchshot: %s\n",
+                         prefsError.empty() ? "cannot open the profile" : prefsError.c_str());
+            return 1;
+    }
+    struct ServicesDown {
+        ~ServicesDown() {
+            Audio::Shutdown();
+            Device::Shutdown();
+            Prefs::Shutdown();
+        }
+    } servicesDown;
+
     const uint64_t seed =
         opt.seed ? *opt.seed
                  : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -138,6 +162,19 @@ int Run(const std::vector<std::string>& args) {
                      Renderer::LastErrorMessage().c_str());
         return 1;
     }
+
+    Device::Setup({.screenWidth = int(renderer->DrawableSize().x),
+                   .screenHeight = int(renderer->DrawableSize().y),
+                   .systemLanguage = opt.systemLanguage,
+                   .offline = opt.offline});
+    Renderer::SetPauseHandler([](bool paused) { Device::NotifyPause(paused); });
+    // Sessions with no window make no sound: the silent driver, without probing for a card.
+    if (mode != Mode::Windowed) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    AudioConfig audio;
+    for (const fs::path& p :
+         {ExecutableDir().parent_path() / "assets-generated", fs::path(SS_GENERATED_ASSETS)})
+        if (std::error_code ec; fs::is_directory(p, ec)) audio.extraSoundFolders.push_back(p);
+    Audio::Setup(audio);
 
     Time::Reset();
     Input::Reset();
