@@ -44,9 +44,13 @@ function(ss_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
   ss_warnings(${name})
   set(env "SS_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "SS_BINARY_DIR=${CMAKE_BINARY_DIR}" ${ARG_ENV})
-  set(props ENVIRONMENT "${env}")
+  # gtest_discover_tests splits list-valued PROPERTIES, so an ENVIRONMENT of several variables
+  # would keep only the first. Running each case through env(1) passes them all.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${env}")
+  set(props "")
   if(ARG_LABELS)
-    list(APPEND props LABELS "${ARG_LABELS}")
+    list(JOIN ARG_LABELS "_" label)  # one label: a list would be split the same way
+    list(APPEND props LABELS "${label}")
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
