@@ -11,6 +11,8 @@
 
 #include "engine/ads/ads_internal.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 namespace {
@@ -40,6 +42,7 @@ struct Network {
     float clickTimer = 0;
 
     UiDrawList overlay;
+    int overlayId = 0;  // the renderer's overlay slot
 };
 
 Network& N() {
@@ -50,7 +53,7 @@ Network& N() {
 Vec2 ScreenSize() {
     const AdsConfig& c = N().config;
     if (c.screenSize) return c.screenSize();
-    return {540, 960};
+    return Camera::screenSize();
 }
 
 bool Online() {
@@ -402,6 +405,10 @@ void MobileAds::Setup(Scene& scene, const AdsConfig& config) {
                         : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     n.rng.seed(seed);
     uint64_t gen = n.generation;
+    n.overlayId = Renderer::AddOverlay(kOverlayAds, []() -> const UiDrawList* {
+        const UiDrawList& list = MobileAds::Overlay();
+        return list.commands.empty() ? nullptr : &list;
+    });
     scene.AddSystem(FramePhase::FrameStart, [gen] {
         if (gen == N().generation && N().setUp) Step(Time::unscaledDeltaTime());
     });
@@ -411,6 +418,8 @@ void MobileAds::Shutdown() {
     Network& n = N();
     ++n.generation;
     n.setUp = false;
+    if (n.overlayId) Renderer::RemoveOverlay(n.overlayId);
+    n.overlayId = 0;
     {
         std::lock_guard lock(n.queueMutex);
         n.queue.clear();

@@ -73,7 +73,8 @@ struct AdsConfig {
     float clickThroughSeconds = 1.0f;
     /// Seed of the fill draws; 0 takes one from the clock. = 0
     uint64_t seed = 0;
-    /// Window size in pixels that the creatives are laid out in; null: the renderer's screen.
+    /// Window size in pixels that the creatives are laid out in; null: the renderer's screen
+    /// (Camera::screenSize()).
     std::function<Vec2()> screenSize;
 
     /// Overrides fields from a JSON object with the keys listed above. On a bad key or value,
