@@ -122,9 +122,9 @@ std::shared_ptr<Texture> ArtTexture() {
                 Vec2 k(u - 0.3f, v - 0.3f);
                 if (std::abs(k.x) / 0.07f + std::abs(k.y) / 0.1f < 1.0f)
                     sky = k.x * k.y > 0 ? Vec3(0.95f, 0.2f, 0.3f) : Vec3(1.0f, 0.85f, 0.2f);
-                float tail = 0.3f + 0.1f + (u - 0.3f) * 0.0f;
-                if (v > tail && v < 0.62f &&
-                    std::abs(u - (0.3f + 0.03f * std::sin((v - tail) * 40.0f))) < 0.006f)
+                const float tailTop = 0.4f, tailEnd = 0.62f;
+                if (v > tailTop && v < tailEnd &&
+                    std::abs(u - (0.3f + 0.03f * std::sin((v - tailTop) * 40.0f))) < 0.006f)
                     sky = Vec3(0.2f, 0.2f, 0.25f);
                 put(x, y, sky);
             }

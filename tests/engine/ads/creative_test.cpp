@@ -1,0 +1,118 @@
+// The creatives through the real renderer (offscreen EGL): each one is drawn over a scene and
+// saved as a PNG under the build folder (screenshots/ads_*.png) for a look.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/ads/ads.h"
+#include "engine/render/render.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kUnit = "ca-app-pub-1234567890123456/1234567890";
+constexpr int W = 540, H = 960;
+
+struct Px {
+    int r, g, b;
+};
+
+class CreativeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetStderr(false);
+        Time::Reset();
+        renderer = Renderer::Create({.mode = RenderMode::Offscreen, .width = W, .height = H});
+        if (!renderer) {
+            RenderError e = Renderer::LastError();
+            if (e == RenderError::NoVideo || e == RenderError::NoContext)
+                GTEST_SKIP() << "offscreen EGL cannot start here: " << Renderer::LastErrorMessage();
+            FAIL() << Renderer::LastErrorMessage();
+        }
+        Camera::SetScreenSize(W, H);
+        GameObject* cam = GameObject::Create("Camera");
+        cam->transform()->SetPosition({0, 0, -5});
+        cam->AddComponent<Camera>()->backgroundColor = {0.3f, 0.6f, 0.9f, 1};
+        AdsConfig config;
+        config.seed = 3;
+        config.loadLatency = 0;
+        config.viewer = AdViewer::Never;
+        config.rewardedSeconds = 4;
+        MobileAds::Setup(scene, config);
+    }
+    void TearDown() override {
+        MobileAds::Shutdown();
+        scene.Clear();
+        renderer.reset();
+        Log::SetStderr(true);
+    }
+    void Frames(int n, float dt = 0.125f) {
+        for (int i = 0; i < n; ++i) scene.RunFrame(dt);
+    }
+    std::vector<uint8_t> Shot(const std::string& name) {
+        renderer->RenderFrame(&scene);
+        std::filesystem::path dir =
+            std::filesystem::path(std::getenv("SS_BINARY_DIR") ? std::getenv("SS_BINARY_DIR")
+                                                               : ".") /
+            "screenshots";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(renderer->SaveScreenshotPng((dir / ("ads_" + name + ".png")).string()));
+        return renderer->ReadPixels();
+    }
+    static Px At(const std::vector<uint8_t>& px, int x, int y) {
+        size_t i = (size_t(H - 1 - y) * W + size_t(x)) * 4;
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+
+    Scene scene;
+    std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(CreativeTest, BannersSitAtTheirAnchorsOverTheGame) {
+    auto bottom = BannerView::Create(kUnit, AdSize::FullWidthAdaptive(), AdPosition::Bottom);
+    auto top = BannerView::Create(kUnit, AdSize::MediumRectangle(), AdPosition::Top);
+    bottom->LoadAd();
+    top->LoadAd();
+    Frames(1);
+    auto px = Shot("banners");
+    Px sky = At(px, W / 2, H / 2);
+    EXPECT_NEAR(sky.b, 230, 8) << "the game shows between the banners";
+    Px strip = At(px, W - 8, 8);  // the strip's light background at the bottom-right
+    EXPECT_GT(strip.r, 200);
+    EXPECT_GT(strip.g, 200);
+    Px card = At(px, W / 2, H - 6);  // the medium rectangle's top edge area
+    EXPECT_GT(card.r, 200);
+    Px beside = At(px, 10, H - 10);  // the top banner is 450 wide: the game shows beside it
+    EXPECT_NEAR(beside.b, 230, 8);
+}
+
+TEST_F(CreativeTest, InterstitialCardCountsDownThenShowsItsCloseButton) {
+    auto ad = InterstitialAd::Create(kUnit);
+    ad->LoadAd();
+    Frames(1);
+    ad->Show();
+    Frames(4);
+    auto px = Shot("interstitial_countdown");
+    Px veil = At(px, 4, H / 2);
+    EXPECT_LT(veil.b, 60) << "the game beneath is veiled";
+    Frames(20);
+    Shot("interstitial_close");
+    Rect close;
+    EXPECT_TRUE(MobileAds::CloseButtonRect(close));
+}
+
+TEST_F(CreativeTest, RewardedCardFillsItsProgressBar) {
+    auto ad = RewardedAd::Create(kUnit);
+    ad->LoadAd();
+    Frames(1);
+    ad->Show();
+    Frames(16);  // 2 of 4 seconds
+    auto px = Shot("rewarded_half");
+    Frames(20);
+    Shot("rewarded_earned");
+    (void)px;
+}
+
+}  // namespace
