@@ -1,0 +1,210 @@
+#pragma once
+// Private to engine/physics: the Bullet side. Nothing outside this folder includes it.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/physics.h"
+
+namespace engine::detail {
+
+/// Pairs closer than this count as touching for contact events, metres.
+constexpr float kContactOffset = 0.01f;
+/// Broadphase bits: every object is in kObjectGroup; queries use their own bit.
+constexpr int kObjectGroup = 1 << 0;
+constexpr int kQueryGroup = 1 << 1;
+
+inline btVector3 ToBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 ToVec(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat ToQuat(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+/// The shortest rotation turning unit vector a onto unit vector b.
+inline Quat FromTo(const Vec3& a, const Vec3& b) {
+    float d = glm::dot(a, b);
+    if (d < -0.999999f) {
+        Vec3 axis = glm::cross(Vec3(1, 0, 0), a);
+        if (glm::dot(axis, axis) < 1e-8f) axis = glm::cross(Vec3(0, 1, 0), a);
+        return glm::angleAxis(3.14159265f, glm::normalize(axis));
+    }
+    Vec3 c = glm::cross(a, b);
+    return glm::normalize(Quat(1 + d, c.x, c.y, c.z));
+}
+
+/// What every Bullet object of ours carries as its user pointer.
+struct PhysObject {
+    Collider* collider = nullptr;  ///< a collider with an object of its own (null for a body)
+    Rigidbody* body = nullptr;     ///< a body (null for a collider of its own)
+    GameObject* go = nullptr;
+    int layer = 0;
+    int ignoreGroup = 0;
+    bool trigger = false;
+    bool dynamic = false;  ///< a body that is not kinematic
+};
+
+inline const PhysObject* InfoOf(const btCollisionObject* o) {
+    return o ? static_cast<const PhysObject*>(o->getUserPointer()) : nullptr;
+}
+
+struct ColliderState {
+    PhysicsWorld* world = nullptr;
+    ShapeDesc desc;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  ///< only while not attached to a body
+    PhysObject info;
+    Rigidbody* body = nullptr;  ///< the body whose compound holds the shape
+    Mat4 lastMatrix{0.0f};
+    bool shapeDirty = true;
+    bool readd = false;
+    size_t slot = 0;  ///< index in PhysicsWorld::colliders_
+};
+
+struct BodyState {
+    PhysicsWorld* world = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rb;
+    PhysObject info;
+    std::vector<Collider*> colliders;  ///< in the compound's child order
+    Vec3 com{0};  ///< centre of mass from the object's origin, object axes, scaled
+    Vec3 lastScale{1};
+    Mat4 lastMatrix{0.0f};
+    btTransform lastWritten;
+    Vec3 preStepVelocity{0};
+    bool shapeDirty = true;
+    bool readd = false;
+    size_t slot = 0;
+};
+
+/// One scene's Bullet world.
+class PhysicsWorld {
+public:
+    /// The scene's world, or null.
+    static PhysicsWorld* Get(const Scene* scene);
+    static PhysicsWorld* GetOrCreate(Scene* scene);
+    /// Calls fn on every live world.
+    template <typename Fn>
+    static void ForEach(Fn&& fn) {
+        for (auto& [scene, world] : Registry()) fn(*world);
+    }
+
+    explicit PhysicsWorld(Scene* scene);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void AddCollider(Collider& c);
+    /// May free this world (when it was the last member): touch nothing after it.
+    void RemoveCollider(Collider& c);
+    void ColliderChanged(Collider& c);
+    void AddBody(Rigidbody& b);
+    /// May free this world, as RemoveCollider.
+    void RemoveBody(Rigidbody& b);
+    /// Mass, kinematic switch, gravity, drag or sleep thresholds changed.
+    void BodySettingsChanged(Rigidbody& b);
+
+    /// Moves into place every collider and body whose Transform changed, rebuilds changed shapes.
+    void Sync();
+    /// One fixed step: sync, simulate, write bodies back, send events.
+    void Step(float dt);
+    void ApplyConfig();
+
+    btDiscreteDynamicsWorld& bt() { return *world_; }
+    Scene* scene() const { return scene_; }
+    /// The collider a hit on `object` (child `index` of a body's compound) belongs to.
+    static Collider* ColliderOf(const btCollisionObject* object, int index);
+    static BodyState* BodyStateOf(const Rigidbody& b) { return b.state_.get(); }
+    static ColliderState* ColliderStateOf(const Collider& c) { return c.state_.get(); }
+
+    // Joints.
+    JointId AddJoint(std::unique_ptr<btTypedConstraint> c, Rigidbody& a, Rigidbody& b, bool hinge);
+    btTypedConstraint* FindJoint(JointId id, bool* hinge = nullptr) const;
+    void RemoveJoint(JointId id);
+    int JointCount() const;
+
+private:
+    using Registry_t = std::unordered_map<const Scene*, std::unique_ptr<PhysicsWorld>>;
+    static Registry_t& Registry();
+    static void StepScene(Scene* scene);
+
+    struct PairKey {
+        uint64_t a = 0, b = 0;
+        bool operator==(const PairKey&) const = default;
+    };
+    struct PairHash {
+        size_t operator()(const PairKey& k) const {
+            return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
+        }
+    };
+    struct PairEntry {
+        Ref<Collider> a, b;
+        std::vector<ContactPoint> contacts;  ///< oriented for a (normals from b towards a)
+        Vec3 impulse{0};                     ///< on a
+    };
+    using PairMap = std::unordered_map<PairKey, PairEntry, PairHash>;
+    struct Event {
+        enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
+        PairEntry pair;
+    };
+    struct JointSlot {
+        uint32_t generation = 0;
+        std::unique_ptr<btTypedConstraint> constraint;
+        Rigidbody* a = nullptr;
+        Rigidbody* b = nullptr;
+        bool hinge = false;
+    };
+
+    static PairKey KeyOf(Collider* a, Collider* b, bool& swapped);
+    void MaybeFree();
+    bool Empty() const { return colliders_.empty() && bodies_.empty(); }
+    void MakeStandalone(Collider& c);
+    void PlaceStandalone(Collider& c, const Mat4& m);
+    void SyncCollider(Collider& c);
+    void SyncBody(Rigidbody& b);
+    void RebuildBody(Rigidbody& b);
+    void PlaceBody(Rigidbody& b, const Mat4& m);
+    void ApplyBodySettings(Rigidbody& b);
+    void Readd(btCollisionObject* o, bool isBody, bool staticSolid);
+    void WriteBack();
+    void CollectEvents(std::vector<Event>& events);
+    void Dispatch(std::vector<Event>& events);
+    void ForgetPairs(Collider& c);
+    void RemoveJointsOf(Rigidbody& b);
+
+    Scene* scene_;
+    int systemId_ = 0;
+    int depth_ = 0;  // > 0 while stepping or dispatching: the world is not freed then
+    uint64_t matrixEpoch_ = 0;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<JointSlot> joints_;
+    std::vector<uint32_t> freeJoints_;
+    PairMap triggers_, contacts_;  // pairs touching after the last step
+};
+
+/// Whether the two objects may touch at all (layers, ignore groups, something that reacts).
+bool PairAllowed(const PhysObject* a, const PhysObject* b);
+/// The layer matrix's change counter: worlds refresh their pairs when it moves.
+uint64_t LayerMatrixEpoch();
+/// Back to the built-in layer names and a matrix where every pair touches.
+void ResetLayers();
+/// The share of velocity Bullet keeps out per second for a Unity-style drag value.
+float DragToDamping(float drag, float fixedStep);
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& d);
+
+}  // namespace engine::detail
