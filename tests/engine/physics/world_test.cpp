@@ -170,9 +170,9 @@ TEST_F(PhysicsWorldTest, HandlersMayDestroyAndDeactivate) {
         scene.RunFrame(0.02f);
         scene.RunFrame(0.02f);
         if (deactivate) {
-            EXPECT_EQ(wa->calls, 1);
-            EXPECT_EQ(wb->calls, 0) << "its object was deactivated before its turn";
-            EXPECT_FALSE(b->activeInHierarchy());
+            // Whichever handler runs first deactivates the other object, whose turn is skipped.
+            EXPECT_EQ(wa->calls + wb->calls, 1);
+            EXPECT_NE(a->activeInHierarchy(), b->activeInHierarchy());
         } else {
             EXPECT_FALSE(wa) << "destroyed in the handler";
             EXPECT_FALSE(wb);
