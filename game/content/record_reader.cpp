@@ -59,6 +59,13 @@ void RecordReader::Field(const char* name, std::string& out) {
     out = v->get<std::string>();
 }
 
+void RecordReader::SecretField(const char* name, std::string& out) {
+    const json* v = Take(name);
+    if (!v) return;
+    if (!v->is_string()) Fail(ContentErrorId::WrongType, name, "expected a string");
+    out = v->get<std::string>();
+}
+
 void RecordReader::IntList(const char* name, std::string& out, int count, int min) {
     const json* v = Take(name);
     if (!v) return;

@@ -28,6 +28,8 @@ public:
     void Field(const char* name, double& out);
     /// A JSON string.
     void Field(const char* name, std::string& out);
+    /// A JSON string holding a secret: a fault message never quotes the value.
+    void SecretField(const char* name, std::string& out);
     /// A string of "/"-separated decimal integers ("" for none); with `count` >= 0 exactly that
     /// many; every piece >= `min`.
     void IntList(const char* name, std::string& out, int count = -1, int min = INT_MIN);
