@@ -1,0 +1,328 @@
+// The reference crowd workload (bench/nav/README.md): N persons walk the reference city on the
+// navigation mesh while ten rays a frame are cast from the camera at random persons. Prints one
+// JSON line per run. Run pinned to one CPU:
+//
+//   taskset -c 1 build/release/bench/nav/reference_crowd [--persons 20,50,100] [--frames 1800]
+//       [--avoidance none|low|medium|good|high] [--separate-capsules] [--check] [--breakdown]
+//       [--city FILE]
+//
+// The rays and the physics step use Bullet directly, in this file only.
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+#include "bench/nav/reference_city.h"
+
+namespace {
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+struct Options {
+    std::string city = bench::DefaultCityPath();
+    std::vector<int> persons{20, 50, 100};
+    int frames = 1800;
+    ObstacleAvoidance avoidance = ObstacleAvoidance::Low;
+    bool separateCapsules =
+        false;  // eleven bodies per person instead of one body of eleven capsules
+    bool check = false;
+    bool breakdown = false;  // mean time of each part on stderr
+};
+
+// Walks to a random reachable point, pauses 0-2 s on arrival, then picks another.
+class Walker : public Component {
+public:
+    explicit Walker(std::shared_ptr<NavMesh> mesh) : mesh_(std::move(mesh)) {}
+    void Start() override { agent_ = gameObject()->GetComponent<NavMeshAgent>(); }
+    void Update() override {
+        if (walking_) {
+            if (agent_->hasPath() || agent_->pathPending()) return;
+            walking_ = false;
+            resumeAt_ = Time::time() + Random::Range(0.0f, 2.0f);
+        }
+        if (Time::time() < resumeAt_) return;
+        Vec3 target;
+        if (mesh_->RandomReachablePoint(transform()->position(), target) &&
+            agent_->SetDestination(target))
+            walking_ = true;
+    }
+
+private:
+    std::shared_ptr<NavMesh> mesh_;
+    NavMeshAgent* agent_ = nullptr;
+    bool walking_ = false;
+    double resumeAt_ = 0;
+};
+
+// Collision groups: buildings and persons answer only queries; they need no pairs among
+// themselves (static against kinematic makes no contacts anyway).
+constexpr int kBuildingGroup = 1 << 1;
+constexpr int kPersonGroup = 1 << 2;
+constexpr int kQueryGroup = 1 << 3;
+constexpr int kPersonMarker = 1;
+
+struct Physics {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+    ~Physics() {
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+    }
+    btRigidBody* AddBody(btCollisionShape* shape, const btTransform& at, bool kinematic,
+                         int group) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
+        info.m_startWorldTransform = at;
+        auto body = std::make_unique<btRigidBody>(info);
+        if (kinematic) {
+            body->setCollisionFlags(body->getCollisionFlags() |
+                                    btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setActivationState(DISABLE_DEACTIVATION);
+            body->setUserIndex(kPersonMarker);
+        }
+        world.addRigidBody(body.get(), group, kQueryGroup);
+        bodies.push_back(std::move(body));
+        return bodies.back().get();
+    }
+};
+
+btCollisionShape* CapsuleShape(const bench::PersonCapsule& c) {
+    switch (c.axis) {
+        case 'x':
+            return new btCapsuleShapeX(c.radius, c.cylinderHeight);
+        case 'z':
+            return new btCapsuleShapeZ(c.radius, c.cylinderHeight);
+        default:
+            return new btCapsuleShape(c.radius, c.cylinderHeight);
+    }
+}
+
+btTransform ToBt(const Vec3& p, const Quat& q) {
+    return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
+}
+
+struct Person {
+    Transform* transform;
+    std::vector<btRigidBody*> bodies;  // one (a compound) or one per capsule
+};
+
+struct RunResult {
+    std::vector<double> frameMs;
+    double startupMs = 0;
+    double navMs = 0, physicsMs = 0, raysMs = 0;  // totals of the three parts
+    long hits = 0, rays = 0;
+};
+
+void CheckReachability(const bench::ReferenceCity& city, const NavMesh& mesh) {
+    auto centre = [&](int cell) {
+        const int row = cell / city.walkGrid, col = cell % city.walkGrid;
+        return Vec3(city.origin.x + (float(col) + 0.5f) * city.walkCell, 0,
+                    city.origin.y + (float(row) + 0.5f) * city.walkCell);
+    };
+    std::vector<bool> reachable(size_t(city.walkGrid * city.walkGrid), false);
+    for (int c : city.reachableCells) reachable[size_t(c)] = true;
+    const Vec3 corner = centre(city.reachableCells.front());
+    int agree = 0, extra = 0;
+    std::vector<Vec3> corners;
+    for (int c = 0; c < city.walkGrid * city.walkGrid; ++c) {
+        NavMeshHit hit;
+        const bool onMesh = mesh.SamplePosition(centre(c), 0.5f, hit) &&
+                            mesh.CalculatePath(corner, hit.position, corners);
+        if (reachable[size_t(c)] && onMesh) ++agree;
+        if (!reachable[size_t(c)] && onMesh) ++extra;
+    }
+    std::fprintf(stderr,
+                 "check: %d of %zu reachable cells have their centre on the connected mesh; %d "
+                 "other cells do\n",
+                 agree, city.reachableCells.size(), extra);
+}
+
+RunResult Run(const bench::ReferenceCity& city, const Options& opt, int persons) {
+    RunResult r;
+    const auto start = Clock::now();
+    Time::Reset();
+    Random::InitState(city.seed);
+    NavMesh::ClearCache();  // every run pays for its own mesh, as a fresh start would
+    auto mesh = NavMesh::Build(city.NavSource());
+    if (!mesh) throw std::runtime_error("the reference city has no navigation mesh");
+    if (opt.check) CheckReachability(city, *mesh);
+    NavMesh::SetCurrent(mesh);
+
+    Physics physics;
+    for (const bench::Building& b : city.buildings) {
+        auto* shape =
+            new btBoxShape(btVector3((b.maxX - b.minX) / 2, b.height / 2, (b.maxZ - b.minZ) / 2));
+        physics.shapes.emplace_back(shape);
+        physics.AddBody(
+            shape,
+            ToBt({(b.minX + b.maxX) / 2, b.height / 2, (b.minZ + b.maxZ) / 2}, Quat(1, 0, 0, 0)),
+            false, kBuildingGroup);
+    }
+    std::vector<btCollisionShape*> capsuleShapes;
+    auto* compound = new btCompoundShape(true, int(city.capsules.size()));
+    physics.shapes.emplace_back(compound);
+    for (const bench::PersonCapsule& c : city.capsules) {
+        btCollisionShape* s = CapsuleShape(c);
+        physics.shapes.emplace_back(s);
+        capsuleShapes.push_back(s);
+        compound->addChildShape(ToBt(c.centre, Quat(1, 0, 0, 0)), s);
+    }
+
+    Scene scene;
+    std::vector<Person> people;
+    for (int i = 0; i < persons; ++i) {
+        GameObject* go = GameObject::Create("Person", nullptr, false);
+        go->SetLayer(8);
+        go->transform()->SetPosition({city.spawns[size_t(i)].x, 0, city.spawns[size_t(i)].y});
+        auto* agent = go->AddComponent<NavMeshAgent>();
+        agent->SetSpeed(1.4f);
+        agent->SetRadius(0.3f);
+        agent->SetAngularSpeed(360);
+        agent->SetObstacleAvoidanceType(opt.avoidance);
+        go->AddComponent<Walker>(mesh);
+        go->SetActive(true);
+        Person p{go->transform(), {}};
+        const btTransform at = ToBt(go->transform()->position(), go->transform()->rotation());
+        if (opt.separateCapsules) {
+            for (size_t k = 0; k < capsuleShapes.size(); ++k)
+                p.bodies.push_back(physics.AddBody(
+                    capsuleShapes[k], at * ToBt(city.capsules[k].centre, Quat(1, 0, 0, 0)), true,
+                    kPersonGroup));
+        } else {
+            p.bodies.push_back(physics.AddBody(compound, at, true, kPersonGroup));
+        }
+        people.push_back(std::move(p));
+    }
+    const Vec3 torso = city.capsules.size() > 1 ? city.capsules[1].centre : Vec3(0, 1.3f, 0);
+    const btVector3 camera(city.camera.x, city.camera.y, city.camera.z);
+    r.startupMs = Ms(Clock::now() - start);
+
+    constexpr float dt = 1.0f / 60;
+    r.frameMs.reserve(size_t(opt.frames));
+    for (int f = 0; f < opt.frames; ++f) {
+        const auto t0 = Clock::now();
+        scene.RunFrame(dt);  // navigation (BeforeUpdate), then the walkers' Update
+        const auto t1 = Clock::now();
+        for (Person& p : people) {
+            const btTransform at = ToBt(p.transform->position(), p.transform->rotation());
+            if (p.bodies.size() == 1) {
+                p.bodies[0]->setWorldTransform(at);
+            } else {
+                for (size_t k = 0; k < p.bodies.size(); ++k)
+                    p.bodies[k]->setWorldTransform(at *
+                                                   ToBt(city.capsules[k].centre, Quat(1, 0, 0, 0)));
+            }
+        }
+        physics.world.stepSimulation(dt, 0);
+        const auto t2 = Clock::now();
+        for (int k = 0; k < 10; ++k) {
+            const Person& target = people[size_t(Random::Range(0, persons))];
+            const Vec3 aim = target.transform->TransformPoint(torso);
+            const btVector3 to = camera + (btVector3(aim.x, aim.y, aim.z) - camera) * 1.05f;
+            btCollisionWorld::ClosestRayResultCallback ray(camera, to);
+            ray.m_collisionFilterGroup = kQueryGroup;
+            ray.m_collisionFilterMask = kBuildingGroup | kPersonGroup;
+            physics.world.rayTest(camera, to, ray);
+            ++r.rays;
+            if (ray.hasHit() && ray.m_collisionObject->getUserIndex() == kPersonMarker) ++r.hits;
+        }
+        const auto t3 = Clock::now();
+        r.frameMs.push_back(Ms(t3 - t0));
+        r.navMs += Ms(t1 - t0);
+        r.physicsMs += Ms(t2 - t1);
+        r.raysMs += Ms(t3 - t2);
+    }
+    scene.Clear();
+    NavMesh::SetCurrent(nullptr);
+    return r;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--city") {
+            o.city = value();
+        } else if (a == "--frames") {
+            o.frames = std::atoi(value().c_str());
+        } else if (a == "--persons") {
+            o.persons.clear();
+            std::stringstream list(value());
+            for (std::string n; std::getline(list, n, ',');)
+                o.persons.push_back(std::atoi(n.c_str()));
+        } else if (a == "--avoidance") {
+            const std::string v = value();
+            const char* names[] = {"none", "low", "medium", "good", "high"};
+            auto it = std::find(std::begin(names), std::end(names), v);
+            if (it == std::end(names)) return false;
+            o.avoidance = ObstacleAvoidance(it - std::begin(names));
+        } else if (a == "--separate-capsules") {
+            o.separateCapsules = true;
+        } else if (a == "--breakdown") {
+            o.breakdown = true;
+        } else if (a == "--check") {
+            o.check = true;
+        } else {
+            return false;
+        }
+    }
+    return o.frames > 0 && !o.persons.empty() &&
+           std::all_of(o.persons.begin(), o.persons.end(),
+                       [](int n) { return n >= 1 && n <= 100; });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!ParseOptions(argc, argv, opt)) {
+        std::fprintf(stderr,
+                     "usage: reference_crowd [--persons 20,50,100 (1..100)] [--frames 1800] "
+                     "[--avoidance none|low|medium|good|high] [--separate-capsules] [--check] "
+                     "[--breakdown] [--city FILE]\n");
+        return 2;
+    }
+    Log::SetLevel(LogLevel::Warning);
+    try {
+        const bench::ReferenceCity city = bench::LoadReferenceCity(opt.city);
+        for (int n : opt.persons) {
+            RunResult r = Run(city, opt, n);
+            std::vector<double> sorted = r.frameMs;
+            std::sort(sorted.begin(), sorted.end());
+            double sum = 0;
+            for (double v : sorted) sum += v;
+            auto pct = [&](double p) {
+                return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))];
+            };
+            std::printf(
+                "{\"persons\":%d,\"frames\":%d,\"mean_ms\":%.4f,\"p50_ms\":%.4f,\"p99_ms\":%.4f,"
+                "\"max_ms\":%.4f,"
+                "\"hits\":%ld,\"rays\":%ld,\"startup_ms\":%.2f}\n",
+                n, opt.frames, sum / double(sorted.size()), pct(0.5), pct(0.99), sorted.back(),
+                r.hits, r.rays, r.startupMs);
+            std::fflush(stdout);
+            if (opt.breakdown)
+                std::fprintf(
+                    stderr,
+                    "persons %d: navigation %.4f ms, physics %.4f ms, rays %.4f ms per frame\n", n,
+                    r.navMs / opt.frames, r.physicsMs / opt.frames, r.raysMs / opt.frames);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "reference_crowd: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
