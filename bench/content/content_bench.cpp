@@ -1,0 +1,57 @@
+// Start-up cost on the packaged content: reading and checking every table, and a whole UI_Config
+// start-up (tables, every language file, profile reads, language texts).
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/core.h"
+#include "engine/device/device.h"
+#include "engine/prefs/prefs.h"
+#include "engine/res/res.h"
+#include "game/content/content_tables.h"
+#include "game/content/startup.h"
+#include "game/content/ui_config.h"
+
+namespace {
+
+std::filesystem::path Assets() {
+    return std::filesystem::path(SS_SOURCE_ASSETS);
+}
+
+void BM_ReadAllTables(benchmark::State& state) {
+    engine::Resources::Setup({Assets()});
+    for (auto _ : state) benchmark::DoNotOptimize(game::ContentTables::ReadAll());
+}
+BENCHMARK(BM_ReadAllTables)->Unit(benchmark::kMicrosecond);
+
+void BM_StartUp(benchmark::State& state) {
+    engine::Log::SetStderr(false);
+    engine::Resources::Setup({Assets()});
+    auto dir =
+        std::filesystem::temp_directory_path() / ("ss_bench_startup_" + std::to_string(::getpid()));
+    engine::Prefs::Setup({dir});
+    engine::DeviceConfig device;
+    device.useControllers = false;
+    engine::Device::Setup(device);
+    engine::Scene scene;
+    for (auto _ : state) {
+        auto* root = engine::GameObject::CreateUI("UIRoot", nullptr, false);
+        auto r = game::StartUp(root);
+        if (!r.ok) state.SkipWithError(r.error.c_str());
+        scene.DestroyImmediate(root);
+    }
+    engine::Prefs::Shutdown();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMicrosecond);
+
+void BM_GetLevelData_Miss(benchmark::State& state) {
+    engine::Resources::Setup({Assets()});
+    game::ContentTables::Install(game::ContentTables::ReadAll());
+    for (auto _ : state) benchmark::DoNotOptimize(game::ContentTables::GetLevelData(1, 100000));
+}
+BENCHMARK(BM_GetLevelData_Miss);
+
+}  // namespace
