@@ -157,8 +157,10 @@ void NavMeshAgent::PushParameters() {
     p.collisionQueryRange = radius_ * 12.0f;
     p.pathOptimizationRange = radius_ * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_SEPARATION;
+    // Paths are string-pulled along their corridor and the corridor is re-planned locally twice a
+    // second (topology); the per-frame visibility shortcut costs a ray cast per agent per frame
+    // (about 15 % of a crowd update) for little gain on city streets, so it stays off.
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
     if (avoidance_ != ObstacleAvoidance::None) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = static_cast<unsigned char>(std::max(0, int(avoidance_) - 1));
     p.queryFilterType = 0;
@@ -306,11 +308,15 @@ void NavMeshAgent::PostCrowdUpdate(float seconds) {
     const Vec3 v(ag->vel[0], 0, ag->vel[2]);
     const float horizontalSpeed = glm::length(v);
     if (updateRotation_ && horizontalSpeed > kTurnMinSpeed && seconds > 0) {
+        const Vec3 dir = v / horizontalSpeed;
         const Quat from = t->rotation();
-        const Quat to = math::LookRotation(v / horizontalSpeed);
-        const float angle = glm::degrees(glm::angle(glm::normalize(glm::inverse(from) * to)));
-        const float step = angularSpeed_ * seconds;
-        t->SetRotation(angle <= step || angle < 1e-3f ? to : glm::slerp(from, to, step / angle));
+        // Already facing the motion (the usual case on a straight stretch): nothing to turn.
+        if (glm::dot(from * math::Forward, dir) < 0.99999f) {
+            const Quat to = math::LookRotation(dir);
+            const float angle = glm::degrees(glm::angle(glm::normalize(glm::inverse(from) * to)));
+            const float step = angularSpeed_ * seconds;
+            t->SetRotation(angle <= step ? to : glm::slerp(from, to, step / angle));
+        }
     }
 
     if (requested_) {
