@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -87,8 +86,16 @@ bool LoadBytes(Library& lib, Face& f) {
                        "as empty boxes");
             return false;
         }
-        f.bytes = std::make_shared<std::string>(std::istreambuf_iterator<char>(in),
-                                                std::istreambuf_iterator<char>());
+        in.seekg(0, std::ios::end);
+        const auto size = std::streamoff(in.tellg());
+        in.seekg(0, std::ios::beg);
+        auto bytes = std::make_shared<std::string>(size_t(std::max<std::streamoff>(size, 0)), '\0');
+        if (!in.read(bytes->data(), std::streamsize(bytes->size()))) {
+            Log::Error("ui: font file ", f.config.path,
+                       " cannot be read; its characters show as empty boxes");
+            return false;
+        }
+        f.bytes = std::move(bytes);
     }
     return true;
 }

@@ -37,6 +37,7 @@ public:
     UiEvent<PointerEventData&> onDrag;
     UiEvent<PointerEventData&> onEndDrag;
 
+    RectTransform* rectTransform() const { return gameObject()->rectTransform(); }
     /// 0 = left end, 1 = right end (horizontal); 0 = bottom, 1 = top (vertical).
     Vec2 normalizedPosition() const {
         return {horizontalNormalizedPosition(), verticalNormalizedPosition()};

@@ -39,6 +39,7 @@ public:
     /// Canvas units the control and its children sink while pressed (drawing only). = 0
     float pressedSink = 0;
 
+    RectTransform* rectTransform() const { return gameObject()->rectTransform(); }
     bool interactable() const { return interactable_; }
     void SetInteractable(bool on);
     /// Interactable, active and enabled, and no CanvasGroup above forbids interaction.

@@ -197,41 +197,32 @@ TextLayout LayoutText(std::string_view utf8, const TextLayoutSettings& s) {
     std::vector<std::pair<size_t, size_t>> ranges;
     if (!text.empty()) {
         size_t lineBegin = 0;
-        float lineW = 0;
         bool empty = true;
+        // Widths are measured over the candidate line exactly as it will be drawn (runs of one
+        // face), so a line that was judged to fit is never a pixel wider once drawn.
         for (const Unit& u : SplitUnits(text)) {
-            const float visible = SpanWidth(text, faces, u.begin, u.visibleEnd, px);
-            const float full = visible + SpanWidth(text, faces, u.visibleEnd, u.end, px);
-            if (wrap && !empty && lineW + visible > maxW) {
+            if (wrap && !empty && SpanWidth(text, faces, lineBegin, u.visibleEnd, px) > maxW) {
                 ranges.push_back({lineBegin, u.begin});
                 lineBegin = u.begin;
-                lineW = 0;
                 empty = true;
             }
-            if (wrap && empty && visible > maxW && u.visibleEnd - u.begin > 1) {
+            if (wrap && empty && u.visibleEnd - u.begin > 1 &&
+                SpanWidth(text, faces, u.begin, u.visibleEnd, px) > maxW) {
                 // A word wider than the box: break it between characters.
                 size_t piece = u.begin;
-                float w = 0;
-                for (size_t i = u.begin; i < u.visibleEnd; ++i) {
-                    float cw = SpanWidth(text, faces, i, i + 1, px);
-                    if (i > piece && w + cw > maxW) {
+                for (size_t i = u.begin + 1; i < u.visibleEnd; ++i) {
+                    if (SpanWidth(text, faces, piece, i + 1, px) > maxW) {
                         ranges.push_back({piece, i});
                         piece = i;
-                        w = 0;
                         out.brokeInsideWord = true;
                     }
-                    w += cw;
                 }
                 lineBegin = piece;
-                lineW = w + (full - visible);
-            } else {
-                lineW += full;
             }
             empty = false;
             if (u.newlineAfter) {
                 ranges.push_back({lineBegin, u.end});
                 lineBegin = u.end + 1;
-                lineW = 0;
                 empty = true;
             }
         }
