@@ -3,10 +3,13 @@
 // JSON line per run. Run pinned to one CPU:
 //
 //   taskset -c 1 build/release/bench/nav/reference_crowd [--persons 20,50,100] [--frames 1800]
-//       [--avoidance none|low|medium|good|high] [--separate-capsules] [--check] [--breakdown]
+//       [--avoidance none|low|medium|good|high] [--bullet-direct] [--separate-capsules] [--check]
+//       [--breakdown]
 //       [--city FILE]
 //
-// The rays and the physics step use Bullet directly, in this file only.
+// Persons carry their eleven CapsuleColliders and a kinematic Rigidbody on a "Person" layer,
+// buildings a BoxCollider; the engine's physics steps once a frame (fixed step = 1/60 s) and the
+// rays are Physics::Raycast. --bullet-direct does the same with Bullet alone, for comparison.
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <sstream>
 
 #include "bench/nav/reference_city.h"
+#include "engine/physics/physics.h"
 
 namespace {
 
@@ -32,8 +36,9 @@ struct Options {
     std::vector<int> persons{20, 50, 100};
     int frames = 1800;
     ObstacleAvoidance avoidance = ObstacleAvoidance::Low;
-    bool separateCapsules =
-        false;  // eleven bodies per person instead of one body of eleven capsules
+    bool bulletDirect = false;  // Bullet alone instead of the engine's physics
+    // With Bullet alone: eleven bodies per person instead of one body of eleven capsules.
+    bool separateCapsules = false;
     bool check = false;
     bool breakdown = false;  // mean time of each part on stderr
 };
@@ -70,7 +75,7 @@ constexpr int kPersonGroup = 1 << 2;
 constexpr int kQueryGroup = 1 << 3;
 constexpr int kPersonMarker = 1;
 
-struct Physics {
+struct BulletWorld {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -79,7 +84,7 @@ struct Physics {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 
-    ~Physics() {
+    ~BulletWorld() {
         for (auto& b : bodies) world.removeRigidBody(b.get());
     }
     btRigidBody* AddBody(btCollisionShape* shape, const btTransform& at, bool kinematic,
@@ -150,7 +155,87 @@ void CheckReachability(const bench::ReferenceCity& city, const NavMesh& mesh) {
                  agree, city.reachableCells.size(), extra);
 }
 
-RunResult Run(const bench::ReferenceCity& city, const Options& opt, int persons) {
+constexpr int kPersonLayer = 8;
+
+// The workload on the engine's own physics: colliders on the objects, Physics::Raycast.
+RunResult RunEngine(const bench::ReferenceCity& city, const Options& opt, int persons) {
+    RunResult r;
+    const auto start = Clock::now();
+    Time::Reset();
+    Time::setFixedDeltaTime(1.0f / 60);  // one physics step per frame
+    Random::InitState(city.seed);
+    Physics::Setup();
+    Physics::SetLayerName(kPersonLayer, "Person");
+    NavMesh::ClearCache();
+    auto mesh = NavMesh::Build(city.NavSource());
+    if (!mesh) throw std::runtime_error("the reference city has no navigation mesh");
+    if (opt.check) CheckReachability(city, *mesh);
+    NavMesh::SetCurrent(mesh);
+
+    Scene scene;
+    for (const bench::Building& b : city.buildings) {
+        GameObject* go = GameObject::Create("Building");
+        go->transform()->SetPosition({(b.minX + b.maxX) / 2, b.height / 2, (b.minZ + b.maxZ) / 2});
+        go->AddComponent<BoxCollider>()->SetSize({b.maxX - b.minX, b.height, b.maxZ - b.minZ});
+    }
+    std::vector<Transform*> people;
+    for (int i = 0; i < persons; ++i) {
+        GameObject* go = GameObject::Create("Person", nullptr, false);
+        go->SetLayer(kPersonLayer);
+        go->transform()->SetPosition({city.spawns[size_t(i)].x, 0, city.spawns[size_t(i)].y});
+        for (const bench::PersonCapsule& c : city.capsules) {
+            auto* cap = go->AddComponent<CapsuleCollider>();
+            cap->SetCenter(c.centre);
+            cap->SetRadius(c.radius);
+            cap->SetHeight(c.cylinderHeight + 2 * c.radius);
+            cap->SetDirection(c.axis == 'x' ? 0 : c.axis == 'z' ? 2 : 1);
+        }
+        auto* body = go->AddComponent<Rigidbody>();
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+        auto* agent = go->AddComponent<NavMeshAgent>();
+        agent->SetSpeed(1.4f);
+        agent->SetRadius(0.3f);
+        agent->SetAngularSpeed(360);
+        agent->SetObstacleAvoidanceType(opt.avoidance);
+        go->AddComponent<Walker>(mesh);
+        go->SetActive(true);
+        people.push_back(go->transform());
+    }
+    const Vec3 torso = city.capsules.size() > 1 ? city.capsules[1].centre : Vec3(0, 1.3f, 0);
+    const int mask = (1 << 0) | (1 << kPersonLayer);  // buildings (Default) and persons
+    r.startupMs = Ms(Clock::now() - start);
+
+    constexpr float dt = 1.0f / 60;
+    r.frameMs.reserve(size_t(opt.frames));
+    for (int f = 0; f < opt.frames; ++f) {
+        const auto t0 = Clock::now();
+        scene.RunFrame(
+            dt);  // physics step (FixedStep), navigation (BeforeUpdate), walkers (Update)
+        const auto t1 = Clock::now();
+        for (int k = 0; k < 10; ++k) {
+            const Transform* target = people[size_t(Random::Range(0, persons))];
+            const Vec3 to = city.camera + (target->TransformPoint(torso) - city.camera) * 1.05f;
+            const Vec3 d = to - city.camera;
+            RaycastHit hit;
+            ++r.rays;
+            if (Physics::Raycast(city.camera, d / glm::length(d), glm::length(d), mask, hit) &&
+                hit.gameObject()->layer() == kPersonLayer)
+                ++r.hits;
+        }
+        const auto t2 = Clock::now();
+        r.frameMs.push_back(Ms(t2 - t0));
+        r.navMs += Ms(t1 - t0);
+        r.raysMs += Ms(t2 - t1);
+    }
+    scene.Clear();
+    NavMesh::SetCurrent(nullptr);
+    Physics::Shutdown();
+    return r;
+}
+
+// The workload with Bullet alone: bodies and rays made here, synchronised by hand.
+RunResult RunBulletDirect(const bench::ReferenceCity& city, const Options& opt, int persons) {
     RunResult r;
     const auto start = Clock::now();
     Time::Reset();
@@ -161,7 +246,7 @@ RunResult Run(const bench::ReferenceCity& city, const Options& opt, int persons)
     if (opt.check) CheckReachability(city, *mesh);
     NavMesh::SetCurrent(mesh);
 
-    Physics physics;
+    BulletWorld physics;
     for (const bench::Building& b : city.buildings) {
         auto* shape =
             new btBoxShape(btVector3((b.maxX - b.minX) / 2, b.height / 2, (b.maxZ - b.minZ) / 2));
@@ -269,6 +354,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             auto it = std::find(std::begin(names), std::end(names), v);
             if (it == std::end(names)) return false;
             o.avoidance = ObstacleAvoidance(it - std::begin(names));
+        } else if (a == "--bullet-direct") {
+            o.bulletDirect = true;
         } else if (a == "--separate-capsules") {
             o.separateCapsules = true;
         } else if (a == "--breakdown") {
@@ -291,7 +378,8 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, opt)) {
         std::fprintf(stderr,
                      "usage: reference_crowd [--persons 20,50,100 (1..100)] [--frames 1800] "
-                     "[--avoidance none|low|medium|good|high] [--separate-capsules] [--check] "
+                     "[--avoidance none|low|medium|good|high] [--bullet-direct] "
+                     "[--separate-capsules] [--check] "
                      "[--breakdown] [--city FILE]\n");
         return 2;
     }
@@ -299,7 +387,8 @@ int main(int argc, char** argv) {
     try {
         const bench::ReferenceCity city = bench::LoadReferenceCity(opt.city);
         for (int n : opt.persons) {
-            RunResult r = Run(city, opt, n);
+            RunResult r =
+                opt.bulletDirect ? RunBulletDirect(city, opt, n) : RunEngine(city, opt, n);
             std::vector<double> sorted = r.frameMs;
             std::sort(sorted.begin(), sorted.end());
             double sum = 0;
@@ -317,8 +406,9 @@ int main(int argc, char** argv) {
             if (opt.breakdown)
                 std::fprintf(
                     stderr,
-                    "persons %d: navigation %.4f ms, physics %.4f ms, rays %.4f ms per frame\n", n,
-                    r.navMs / opt.frames, r.physicsMs / opt.frames, r.raysMs / opt.frames);
+                    "persons %d: frame %.4f ms (navigation%s), physics %.4f ms, rays %.4f ms\n", n,
+                    r.navMs / opt.frames, opt.bulletDirect ? "" : " and physics step",
+                    r.physicsMs / opt.frames, r.raysMs / opt.frames);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "reference_crowd: %s\n", e.what());
