@@ -174,6 +174,27 @@ void EasyAnimation_Enlarge::Rese() {
     transform()->SetLocalScale(initScale);
 }
 
+void EasyAnimation_Fade::Easy_Animation_Awake() {
+    Image* img = gameObject()->GetComponent<Image>();
+    image = img;
+    if (img) {
+        img->color.a = startAlpha;
+        isImage = true;
+    }
+}
+void EasyAnimation_Fade::PrimitiveOperation_Start() {
+    ead = EaseAinmationDrive(1, 0, 1, easetype);
+}
+bool EasyAnimation_Fade::PrimitiveOperation_UpDate(float time) {
+    Image* img = image.Get();
+    if (!isImage || !img) return false;
+    img->color.a = startAlpha + ead.getProgress(time) * (endAlpha - startAlpha);
+    return true;
+}
+void EasyAnimation_Fade::Rese() {
+    if (Image* img = image.Get(); isImage && img) img->color.a = startAlpha;
+}
+
 void EasyAnimation_Move::Easy_Animation_Awake() {
     // The travel is measured when the object is first set up, so even an automatic first run
     // starts from the right place; it moves along one axis only and ends at the rest position.

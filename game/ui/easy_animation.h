@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/ui/image.h"
 #include "game/ui/ease_action.h"
 
 namespace game::EasyAnimation {
@@ -92,6 +93,19 @@ private:
 class EasyAnimation_Enlarge : public EasyAnimationTemplateMethod {
 public:
     engine::Vec3 rectSize{1, 1, 1};  ///< the full-size scale, taken at set-up. = (1, 1, 1)
+
+protected:
+    void Easy_Animation_Awake() override;
+    void PrimitiveOperation_Start() override;
+    bool PrimitiveOperation_UpDate(float time) override;
+    void Rese() override;
+};
+
+class EasyAnimation_Fade : public EasyAnimationTemplateMethod {
+public:
+    float startAlpha = 0, endAlpha = 1;  ///< alpha at e = 0 and e = 1
+    engine::Ref<engine::Image> image;    ///< the object's image, found at set-up
+    bool isImage = false;
 
 protected:
     void Easy_Animation_Awake() override;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/image.h"
+
 using namespace engine;
 using namespace game::EasyAnimation;
 
@@ -134,6 +136,30 @@ TEST_F(EasyAnimationTest, MoveSlidesInAlongOneAxisToItsRestPosition) {
     Frames(8);
     EXPECT_NEAR(go->transform()->localPosition().x, 30, 1e-3);
     EXPECT_NEAR(go->transform()->localPosition().y, 40, 1e-3) << "the other axis stays put";
+}
+
+TEST_F(EasyAnimationTest, FadeMovesAlphaAndWithoutAnImageFinishesAfterOneEvaluation) {
+    GameObject* go = GameObject::CreateUI("F", nullptr, false);
+    auto* img = go->AddComponent<Image>(Vec4{1, 1, 1, 1});
+    auto* f = go->AddComponent<EasyAnimation_Fade>();
+    f->easetype = Linear;
+    f->startAlpha = 0.2f;
+    f->endAlpha = 1;
+    go->SetActive(true);
+    EXPECT_FLOAT_EQ(img->color.a, 0.2f);
+    f->Play();
+    Frames(3);
+    EXPECT_NEAR(img->color.a, 0.2f + 0.8f * 0.6f, 1e-4);
+
+    GameObject* bare = GameObject::Create("NoImage", nullptr, false);
+    auto* g = bare->AddComponent<EasyAnimation_Fade>();
+    bare->SetActive(true);
+    int ended = 0;
+    g->addListener([&] { ++ended; }, On_End);
+    g->Play();
+    Frames(1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(g->isPlaying);
 }
 
 TEST_F(EasyAnimationTest, RotateSpinsAHundredDegreesASecond) {
