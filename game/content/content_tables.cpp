@@ -1,6 +1,8 @@
 #include "game/content/content_tables.h"
 
 #include "engine/core/core.h"
+#include "engine/res/res.h"
+#include "engine/ui/sprite.h"
 #include "game/content/game_tools.h"
 #include "game/content/static_data.h"
 
@@ -98,6 +100,10 @@ int ContentTables::GetDicKey(int num, const WeightMap& map) {
     for (const auto& [key, runningSum] : map)
         if (runningSum > num) return key;
     return -1;
+}
+
+std::shared_ptr<engine::Sprite> ContentTables::LoadSprite(const std::string& path) {
+    return engine::Resources::Load<engine::Sprite>(path);
 }
 
 std::optional<ObjTemplate> ContentTables::LoadObj(const std::string& path) {

@@ -15,6 +15,7 @@
 namespace engine {
 class GameObject;
 class Transform;
+class Sprite;
 }  // namespace engine
 
 namespace game {
@@ -76,6 +77,8 @@ public:
     /// The key of the first entry (in the order added) whose value is greater than `num`, or -1.
     static int GetDicKey(int num, const WeightMap& map);
 
+    /// The picture at a record's resource path (`sprite`, `shopSprite`, `mask`), or null.
+    static std::shared_ptr<engine::Sprite> LoadSprite(const std::string& path);
     /// The template at a record's resource path, or nothing when none is registered there.
     static std::optional<ObjTemplate> LoadObj(const std::string& path);
 };

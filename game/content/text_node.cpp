@@ -1,5 +1,6 @@
 #include "game/content/text_node.h"
 
+#include "engine/ui/text.h"
 #include "game/content/ui_config.h"
 
 namespace game {
@@ -11,12 +12,20 @@ std::string SelfTranslatedText(const std::string& key) {
     return text;
 }
 
+namespace {
+// The label is the text component on the marker's own object.
+void Show(engine::GameObject* go, std::string& shown) {
+    shown = SelfTranslatedText(go->name());
+    if (auto* label = go->GetComponent<engine::Text>()) label->text = shown;
+}
+}  // namespace
+
 void TextNode::UpdateText() {
-    text_ = SelfTranslatedText(gameObject()->name());
+    Show(gameObject(), text_);
 }
 
 void TextNode_2::OnEnable() {
-    text_ = SelfTranslatedText(gameObject()->name());
+    Show(gameObject(), text_);
 }
 
 }  // namespace game

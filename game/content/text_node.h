@@ -15,9 +15,10 @@ std::string SelfTranslatedText(const std::string& key);
 
 class TextNode : public engine::Component {
 public:
-    /// Sets the label on this object to the text of its name in the current language.
+    /// Sets the label (the engine::Text on this object) to the text of its name in the current
+    /// language.
     void UpdateText();
-    /// The text last set (tests, and labels read back by screens).
+    /// The text last set.
     const std::string& text() const { return text_; }
 
 private:

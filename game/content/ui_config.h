@@ -96,6 +96,10 @@ public:
     static int GetDicKey(int num, const WeightMap& map) {
         return ContentTables::GetDicKey(num, map);
     }
+    /// The picture at a record's path, or null.
+    static std::shared_ptr<engine::Sprite> LoadSprite(const std::string& path) {
+        return ContentTables::LoadSprite(path);
+    }
     /// The object template at a record's path, or nothing.
     static std::optional<ObjTemplate> LoadObj(const std::string& path) {
         return ContentTables::LoadObj(path);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
+#include "engine/ui/sprite.h"
 #include "game/content/content_error.h"
 #include "tests/game/content/content_fixture.h"
 
@@ -68,6 +69,14 @@ TEST(GetDicKeyTest, PicksTheFirstEntryAboveTheDrawOrNone) {
     EXPECT_EQ(ContentTables::GetDicKey(20, map), -1);
     EXPECT_EQ(ContentTables::GetDicKey(0, {{1, 0}, {2, 0}}), -1);  // all weights 0
     EXPECT_EQ(ContentTables::GetDicKey(0, {}), -1);
+}
+
+TEST(LoadSpriteTest, FindsRegisteredPicturesOrNothing) {
+    auto coin = std::make_shared<engine::Sprite>();
+    engine::Resources::Register<engine::Sprite>("Icon/TestCoin", coin);
+    EXPECT_EQ(ContentTables::LoadSprite("Icon/TestCoin"), coin);
+    EXPECT_EQ(ContentTables::LoadSprite("Icon/NoSuchPicture"), nullptr);
+    engine::Resources::ClearAssets();
 }
 
 TEST(LoadObjTest, FindsRegisteredTemplatesOnly) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/ui/text.h"
 #include "game/content/text_node.h"
 #include "game/content/ui_config.h"
 #include "tests/game/content/startup_fixture.h"
@@ -55,6 +56,7 @@ protected:
     engine::GameObject* Label(const char* key, bool active = true,
                               engine::GameObject* parent = nullptr) {
         auto* go = engine::GameObject::CreateUI(key, (parent ? parent : root)->transform(), active);
+        go->AddComponent<engine::Text>("placeholder");
         return go;
     }
 };
@@ -93,7 +95,7 @@ TEST_F(LocalisationTest, AStoredLanguageWithoutFilesFallsBackToTheDefault) {
 }
 
 TEST_F(LocalisationTest, SelfTranslatingLabelsFollowTheLanguage) {
-    TextNode *title = nullptr, *hidden = nullptr, *missing = nullptr;
+    TextNode *title = nullptr, *hidden = nullptr, *missing = nullptr, *blank = nullptr;
     TextNode_2* onShow = nullptr;
     engine::GameObject* panel = nullptr;
     auto build = [&](engine::GameObject* r) {
@@ -102,24 +104,30 @@ TEST_F(LocalisationTest, SelfTranslatingLabelsFollowTheLanguage) {
         panel = Label("Panel", false);
         hidden = Label("txt_play", true, panel)->AddComponent<TextNode>();  // inactive in hierarchy
         missing = Label("only_english")->AddComponent<TextNode>();
+        blank = Label("txt_in_no_language")->AddComponent<TextNode>();
         onShow = Label("txt_title", false)->AddComponent<TextNode_2>();
     };
     ASSERT_TRUE(Launch(build).ok);
-    EXPECT_EQ(UI_Config::textnodes.size(), 3u);
+    EXPECT_EQ(UI_Config::textnodes.size(), 4u);
     EXPECT_EQ(title->text(), "Sketch\nShot");  // "-" is a line break on a label
-    EXPECT_EQ(hidden->text(), "Play");         // collected although inactive
+    EXPECT_EQ(title->gameObject()->GetComponent<engine::Text>()->text, "Sketch\nShot");
+    EXPECT_EQ(hidden->text(), "Play");  // collected although inactive
     EXPECT_EQ(missing->text(), "Only in English");
+    EXPECT_EQ(blank->gameObject()->GetComponent<engine::Text>()->text,
+              "");                  // a missing key blanks it
     EXPECT_EQ(onShow->text(), "");  // not yet shown
 
     onShow->gameObject()->SetActive(true);
     EXPECT_EQ(onShow->text(), "Sketch\nShot");
     ASSERT_TRUE(Config().SetLang("Chinese"));
     EXPECT_EQ(title->text(), "素描射擊");
+    EXPECT_EQ(title->gameObject()->GetComponent<engine::Text>()->text, "素描射擊");
     EXPECT_EQ(onShow->text(), "Sketch\nShot");  // refreshed only when shown again
     onShow->gameObject()->SetActive(false);
     onShow->gameObject()->SetActive(true);
     EXPECT_EQ(onShow->text(), "素描射擊");
-    EXPECT_EQ(Config().GetTxt("txt_title"), "素描射擊");
+    EXPECT_EQ(onShow->gameObject()->GetComponent<engine::Text>()->text, "素描射擊");
+    EXPECT_EQ(missing->gameObject()->GetComponent<engine::Text>()->text, "Only in English");
 }
 
 }  // namespace
