@@ -192,6 +192,9 @@ public:
 /// SphereBrush on its object.
 class ScreenInputPainter : public Component {
 public:
+    /// A press that lands on a user-interface element (a palette button, say) starts no stroke.
+    /// Full-screen backdrops must then have raycastTarget off. = true
+    bool ignorePressesOverUi = true;
     /// The camera the pointer looks through; null: Camera::main().
     void SetCamera(Camera* camera) { camera_ = camera; }
     Camera* camera() const;

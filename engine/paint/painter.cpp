@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/paint/paint.h"
 #include "engine/render/material.h"
+#include "engine/ui/event_system.h"
 
 namespace engine {
 namespace {
@@ -170,7 +171,11 @@ bool ScreenInputPainter::PaintAt(Vec2 screenPoint) {
 }
 
 void ScreenInputPainter::Update() {
-    if (Input::GetPointerDown()) BeginStroke();
+    if (Input::GetPointerDown()) {
+        EndStroke();
+        if (!ignorePressesOverUi || EventSystem::RaycastAll(Input::pointerPosition()).empty())
+            BeginStroke();
+    }
     if (stroking_ && (Input::GetPointer() || Input::GetPointerDown()))
         PaintAt(Input::pointerPosition());
     if (Input::GetPointerUp()) EndStroke();

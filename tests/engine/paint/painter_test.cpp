@@ -3,6 +3,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/material.h"
+#include "engine/ui/ui.h"
 #include "tests/engine/paint/paint_fixture.h"
 
 namespace engine::test {
@@ -121,6 +122,20 @@ TEST_F(PainterTest, EraserBrushRestoresTheBlank) {
     EXPECT_EQ(At(0, 0), kWhite);
     EXPECT_EQ(At(0.1f, 0), kWhite);
     EXPECT_NE(At(-0.23f, 0.0f), kWhite) << "outside the eraser the paint stays";
+}
+
+TEST_F(PainterTest, PressesOnTheUserInterfaceStartNoStroke) {
+    Canvas::SetScreenSize(W, H);
+    Canvas* canvas = ui::CreateCanvas("Canvas");
+    ui::CreateImage("Palette", canvas->transform(), {200, 200}, {1, 1, 1, 1});  // the middle
+    Drag({0, 0, 0}, {0.2f, 0, 0}, 2);
+    EXPECT_EQ(At(0, 0), kWhite);
+    EXPECT_EQ(At(0.2f, 0), kWhite);
+
+    painter->ignorePressesOverUi = false;
+    Drag({0, 0, 0}, {0, 0, 0}, 1);
+    EXPECT_NE(At(0, 0), kWhite);
+    Canvas::SetScreenSize(1080, 1920);
 }
 
 TEST_F(PainterTest, DestroyedPaintablesLeaveTheRegistry) {
