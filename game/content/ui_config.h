@@ -11,6 +11,7 @@
 // field, a language file missing or with a line without "=") stops the start-up before anything
 // is written to the profile: the loaded flag stays down and `StartUpError()` holds one line.
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@
 
 namespace engine {
 class Camera;
+class AudioClip;
+class AudioSource;
 }
 
 namespace game {
@@ -150,6 +153,32 @@ public:
     static int GetEquipLottoPrice(int type);
     /// True offline, else only when adverts are removed: screens then skip the banner offset.
     static bool IsAdaptiveUI();
+
+    // ---- Sound and vibration (gated by the player's "sound" and "Shake" switches) ----
+    /// With sound on: a new audio source on `obj` plays the sound at `path` once at `volume` and
+    /// removes itself after the sound's length; returns it. With sound off (or no such sound,
+    /// which is logged): nothing.
+    static engine::AudioSource* PlaySound(const std::string& path, engine::GameObject* obj, float volume);
+    static engine::AudioSource* PlaySound(const std::shared_ptr<engine::AudioClip>& clip,
+                                          engine::GameObject* obj, float volume);
+    /// Like PlaySound, looping as asked, and the source stays when the sound ends.
+    static engine::AudioSource* PlayMusic(const std::string& path, engine::GameObject* obj, bool isLoop,
+                                          float volume);
+    /// An advert covers the game: silence (master volume 0) and stop the game clock.
+    static void IsPauseSound_True();
+    /// The advert is gone: the game clock runs again; the volume comes back only with sound on.
+    static void IsPauseSound_False();
+    /// Vibration kind 0..8 (plain, default, selection, success, warning, failure, light, medium,
+    /// heavy); other kinds, or vibration switched off, play nothing.
+    static void PlayShakeType(int type);
+    static void PlayShake_Vibrate();
+    static void PlayShake_Selection();
+    static void PlayShake_Success();
+    static void PlayShake_Warning();
+    static void PlayShake_Failure();
+    static void PlayShake_LightImpact();
+    static void PlayShake_MediumImpact();
+    static void PlayShake_HeavyImpact();
 
 private:
     void RunStartUp();
