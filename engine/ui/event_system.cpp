@@ -4,6 +4,7 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui.h"
 
 namespace engine {
 namespace {
@@ -76,6 +77,8 @@ void EventSystem::OnDisable() {
 }
 
 void EventSystem::Process() {
+    // Presses are in window pixels: lay the canvases out for the window as it is now.
+    ui::SyncScreenSize();
     const Vec2 pos = Input::pointerPosition();
     pointer_.delta = pos - pointer_.position;
     pointer_.position = pos;

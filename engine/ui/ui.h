@@ -39,7 +39,18 @@ struct UiConfig {
 /// Sets up fonts, installs the Sprite loader (assets/<path>.png) and registers the built-in
 /// sprites. Safe to call again (it replaces the fonts).
 void Setup(const UiConfig& config = {});
-/// Closes the fonts. Sprites stay registered until Resources::ClearAssets.
+/// Closes the fonts and detaches from the renderer. Sprites stay registered until
+/// Resources::ClearAssets.
 void Shutdown();
+
+/// Draws every canvas over the 3D scene: registers a renderer overlay (order kOverlayUi) that
+/// takes the drawable size and rebuilds the interface's draw list right before each frame is
+/// drawn. Setup calls it; calling it again does nothing.
+void AttachToRenderer();
+void DetachFromRenderer();
+/// The list the overlay drew last (tests and tools read it).
+const UiDrawList& LastDrawList();
+/// Gives every canvas the live renderer's drawable size (nothing without a renderer).
+void SyncScreenSize();
 
 }  // namespace engine::ui
