@@ -5,6 +5,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
@@ -23,7 +25,7 @@ const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-#ifdef SKINNED
+#if defined(SKINNED) || defined(SKIN1)
 layout(location = 3) in uvec4 aBones;
 layout(location = 4) in vec4 aWeights;
 uniform mat4 uBones[32];
@@ -35,12 +37,18 @@ uniform mat4 uView;
 uniform vec4 uTexST;
 uniform float uFlipV;
 out vec3 vNormal;
+out vec3 vWorld;
 out vec2 vUv;
 out float vDepth;
 void main() {
-#ifdef SKINNED
+#if defined(SKINNED)
     mat4 skin = uBones[aBones.x] * aWeights.x + uBones[aBones.y] * aWeights.y +
                 uBones[aBones.z] * aWeights.z + uBones[aBones.w] * aWeights.w;
+    vec4 world = skin * vec4(aPos, 1.0);
+    vNormal = mat3(skin) * aNormal;
+#elif defined(SKIN1)
+    // Every vertex follows one bone (rigid parts): a quarter of the matrix work.
+    mat4 skin = uBones[aBones.x];
     vec4 world = skin * vec4(aPos, 1.0);
     vNormal = mat3(skin) * aNormal;
 #else
@@ -50,6 +58,7 @@ void main() {
     vec2 uv = aUv * uTexST.xy + uTexST.zw;
     vUv = vec2(uv.x, mix(uv.y, 1.0 - uv.y, uFlipV));
     vDepth = (uView * world).z;
+    vWorld = world.xyz;
     gl_Position = uViewProj * world;
 }
 )";
@@ -57,8 +66,10 @@ void main() {
 const char* kMeshFragment = R"(
 precision highp float;
 in vec3 vNormal;
+in vec3 vWorld;
 in vec2 vUv;
 in float vDepth;
+uniform float uFlat;
 uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
@@ -70,8 +81,16 @@ out vec4 fragColor;
 void main() {
     vec4 c = texture(uTex, vUv) * uColor;
 #ifdef LIT
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    vec3 n;
+    if (uFlat > 0.5) {
+        // The face's own normal from the screen-space slopes of its position: the low-poly
+        // look on meshes that share vertices. Screen x is right and y up, so dy × dx faces
+        // the viewer in the left-handed world.
+        n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
+    } else {
+        n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+    }
     float d = max(dot(n, -uLightDir), 0.0);
     c.rgb *= uAmbient + uLightColor * d;
 #endif
@@ -154,7 +173,7 @@ GLuint LinkProgram(const char* vs, const char* fs, const std::string& defines, s
 struct MeshProgram {
     GLuint id = 0;
     GLint model, normalMatrix, viewProj, view, texST, flipV, tex, color, lightDir, lightColor,
-        ambient, fogColor, fog, bones;
+        ambient, fogColor, fog, bones, flat;
     uint64_t stamp = 0;  // camera pass whose uniforms it holds
 };
 
@@ -178,16 +197,19 @@ struct MeshGpu {
     uint64_t version = 0;
     bool valid = false;
     bool skinned = false;
+    bool singleBone = false;  // every vertex weighs fully on its first bone
+    Vec3 centre{0};           // of the bounds, for sorting transparent objects
 };
 
 struct DrawItem {
     const MeshRenderer* renderer;
-    const MeshGpu* gpu;
+    uint32_t vao;  // of the mesh (slots may move while a frame is gathered: no pointers)
     const Material* material;
     SubMesh sub;
     int program;     // index into programs_
     int skin;        // index into skinPool_, or -1
     float distance;  // squared distance from the camera (transparent sorting)
+    uint32_t order;  // gathering order, the tie-break of equal distances
 };
 
 Mat3 NormalMatrix(const Mat4& m) {
@@ -203,9 +225,14 @@ public:
                     (version ? version : "none");
             return false;
         }
-        const char* defines[4] = {"", "#define LIT\n", "#define SKINNED\n",
-                                  "#define LIT\n#define SKINNED\n"};
-        for (int i = 0; i < 4; ++i) {
+        // Program index: lit (1) + skinning (0 none, 2 four bones, 4 one bone).
+        const char* defines[kPrograms] = {"",
+                                          "#define LIT\n",
+                                          "#define SKINNED\n",
+                                          "#define LIT\n#define SKINNED\n",
+                                          "#define SKIN1\n",
+                                          "#define LIT\n#define SKIN1\n"};
+        for (int i = 0; i < kPrograms; ++i) {
             MeshProgram& p = programs_[i];
             p.id = LinkProgram(kMeshVertex, kMeshFragment, defines[i], error);
             if (!p.id) return false;
@@ -223,6 +250,7 @@ public:
             p.fogColor = glGetUniformLocation(p.id, "uFogColor");
             p.fog = glGetUniformLocation(p.id, "uFog");
             p.bones = glGetUniformLocation(p.id, "uBones");
+            p.flat = glGetUniformLocation(p.id, "uFlat");
             glUseProgram(p.id);
             glUniform1i(p.tex, 0);
         }
@@ -256,6 +284,12 @@ public:
 
         meshes_.resize(1);  // slot 0 means "none"
         ActiveGpu() = this;
+        // Mesa's software rasteriser allocates and frees large vertex buffers on every draw.
+        // With glibc's defaults each is a fresh mapping (or a heap grown and trimmed again), so
+        // every draw pays page faults; keeping freed memory for reuse removes that cost.
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        mallopt(M_TOP_PAD, 16 << 20);
         return true;
     }
 
@@ -305,20 +339,34 @@ public:
                      const std::vector<const UiDrawList*>& overlays) override {
         drawCalls_ = 0;
         triangles_ = 0;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, GLsizei(drawable.x), GLsizei(drawable.y));
-        glDisable(GL_SCISSOR_TEST);
-        // The frame starts from black so that a scene with no camera shows nothing stale.
-        glClearColor(0, 0, 0, 1);
-        glDepthMask(GL_TRUE);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
         cameras_.clear();
         for (Camera* c : Camera::allCameras())
             if (scene && c->gameObject()->scene() == scene) cameras_.push_back(c);
-        std::stable_sort(cameras_.begin(), cameras_.end(),
-                         [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        // Insertion sort: stable (equal depths keep enable order) and, unlike std::stable_sort,
+        // free of temporary buffers, so a steady frame allocates nothing.
+        for (size_t i = 1; i < cameras_.size(); ++i)
+            for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+                std::swap(cameras_[j], cameras_[j - 1]);
+
+        // The frame starts from black so that a scene with no camera shows nothing stale,
+        // unless the first camera on the screen clears all of it anyway (a second full clear
+        // costs a software rasteriser a whole pass over the frame).
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, GLsizei(drawable.x), GLsizei(drawable.y));
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        const Camera* firstOnScreen = nullptr;
+        for (const Camera* c : cameras_)
+            if (!c->targetTexture) {
+                firstOnScreen = c;
+                break;
+            }
+        if (!firstOnScreen || firstOnScreen->clearFlags != CameraClearFlags::SolidColor ||
+            !CoversTarget(*firstOnScreen, drawable)) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
         light_ = nullptr;
         if (Light* l = Light::main(); l && l->gameObject()->scene() == scene) light_ = l;
         for (Camera* c : cameras_) DrawCamera(*scene, *c, drawable);
@@ -344,6 +392,8 @@ public:
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return px;
     }
+
+    void Finish() override { glFinish(); }
 
     void FrameStats(int& drawCalls, size_t& triangles) const override {
         drawCalls = drawCalls_;
@@ -415,8 +465,12 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         if (t->filter) {
-            glGenerateMipmap(GL_TEXTURE_2D);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            GLint min = GL_LINEAR;
+            if (t->mipmaps) {
+                glGenerateMipmap(GL_TEXTURE_2D);
+                min = GL_LINEAR_MIPMAP_LINEAR;
+            }
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         } else {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -476,6 +530,10 @@ private:
         }
         const std::vector<Vec3>& normals = mesh.normals.size() == n ? mesh.normals : normalScratch_;
         g.skinned = mesh.boneWeights.size() == n && n > 0;
+        g.singleBone =
+            g.skinned && std::all_of(mesh.boneWeights.begin(), mesh.boneWeights.end(),
+                                     [](const BoneWeight& w) { return w.weight[0] >= 0.9999f; });
+        g.centre = mesh.bounds().center();
         vertexScratch_.resize(n);
         for (size_t i = 0; i < n; ++i) {
             Vertex& v = vertexScratch_[i];
@@ -579,6 +637,11 @@ private:
     }
 
     // ---- Cameras ----
+    static bool CoversTarget(const Camera& cam, Vec2 target) {
+        Rect px = cam.pixelRect();
+        return px.x <= 0 && px.y <= 0 && px.width >= target.x && px.height >= target.y;
+    }
+
     void DrawCamera(Scene& scene, Camera& cam, Vec2 drawable) {
         Vec2 targetSize = drawable;
         if (cam.targetTexture) {
@@ -593,8 +656,11 @@ private:
         GLsizei w = GLsizei(px.width), h = GLsizei(px.height);
         if (w <= 0 || h <= 0) return;
         glViewport(x, y, w, h);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(x, y, w, h);
+        // A clear of the whole target needs no scissor, and runs as a fast clear.
+        if (!CoversTarget(cam, targetSize)) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x, y, w, h);
+        }
         glDepthMask(GL_TRUE);
         if (cam.clearFlags == CameraClearFlags::SolidColor) {
             const Vec4& bg = cam.backgroundColor;
@@ -604,7 +670,6 @@ private:
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         glDisable(GL_SCISSOR_TEST);
-        (void)targetSize;
 
         const Mat4 view = cam.worldToCameraMatrix();
         const Mat4 viewProj = cam.projectionMatrix() * view;
@@ -659,15 +724,17 @@ private:
                 const Material* m = mats[size_t(i)].get();
                 if (!m) continue;
                 DrawItem d{r,
-                           gpu,
+                           gpu->vao,
                            m,
                            mesh->subMesh(i),
-                           (m->shader == ShaderKind::Lit ? 1 : 0) + (skinned ? 2 : 0),
+                           (m->shader == ShaderKind::Lit ? 1 : 0) +
+                               (skinned ? (gpu->singleBone ? 4 : 2) : 0),
                            skin,
-                           0};
+                           0,
+                           uint32_t(opaque_.size() + transparent_.size())};
                 if (m->transparent) {
                     if (!distKnown) {
-                        Vec3 c = r->transform()->TransformPoint(mesh->bounds().center());
+                        Vec3 c = r->transform()->TransformPoint(gpu->centre);
                         Vec3 dv = c - camPos;
                         dist2 = glm::dot(dv, dv);
                         distKnown = true;
@@ -683,12 +750,13 @@ private:
             if (a.program != b.program) return a.program < b.program;
             if (a.material->mainTexture != b.material->mainTexture)
                 return a.material->mainTexture.get() < b.material->mainTexture.get();
-            return a.gpu < b.gpu;
+            return a.vao < b.vao;
         });
         // Back to front; equal distances keep enable order so overlapping planes do not flicker.
-        std::stable_sort(
-            transparent_.begin(), transparent_.end(),
-            [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+        std::sort(transparent_.begin(), transparent_.end(),
+                  [](const DrawItem& a, const DrawItem& b) {
+                      return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+                  });
     }
 
     void SetPassUniforms(MeshProgram& p) {
@@ -727,6 +795,7 @@ private:
             glUniformMatrix4fv(p.model, 1, GL_FALSE, &model[0][0]);
             glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &nm[0][0]);
         }
+        glUniform1f(p.flat, m.flatShading ? 1.0f : 0.0f);
         glUniform4f(p.color, m.color.x, m.color.y, m.color.z, m.color.w);
         glUniform4f(p.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                     m.mainTextureOffset.y);
@@ -740,9 +809,9 @@ private:
             glEnable(GL_CULL_FACE);
         else
             glDisable(GL_CULL_FACE);
-        if (boundVao_ != d.gpu->vao) {
-            glBindVertexArray(d.gpu->vao);
-            boundVao_ = d.gpu->vao;
+        if (boundVao_ != d.vao) {
+            glBindVertexArray(d.vao);
+            boundVao_ = d.vao;
         }
         glDrawElements(GL_TRIANGLES, GLsizei(d.sub.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(uintptr_t(d.sub.firstIndex) * sizeof(uint32_t)));
@@ -823,7 +892,8 @@ private:
         glDepthMask(GL_TRUE);
     }
 
-    MeshProgram programs_[4];
+    static constexpr int kPrograms = 6;
+    MeshProgram programs_[kPrograms];
     UiProgram ui_;
     GLuint white_ = 0, black_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;

@@ -24,6 +24,8 @@ public:
     virtual std::vector<uint8_t> ReadPixels(Vec2 drawable) = 0;
     /// A render texture's colour, RGBA8 rows from the top (empty when never drawn into).
     virtual std::vector<uint8_t> ReadPixels(RenderTexture& target) = 0;
+    /// Waits until every queued GL command has run.
+    virtual void Finish() = 0;
     /// Triangles and draw calls of the last frame (for the benchmark and debugging).
     virtual void FrameStats(int& drawCalls, size_t& triangles) const = 0;
 };

@@ -33,6 +33,9 @@ public:
     bool transparent = false;
     /// Hides faces seen from behind. = true (false for leaves, cards and other two-sided planes)
     bool cullBackFaces = true;
+    /// Lights each triangle with its own face normal (the low-poly look) instead of the
+    /// interpolated vertex normals; works on meshes that share vertices. = false
+    bool flatShading = false;
     /// Whether fog applies. = true
     bool fog = true;
 

@@ -28,7 +28,12 @@ public:
         CollectOverlays(overlays_);
         backend_->RenderFrame(scene, size, overlays_);
     }
-    void Present() override { window_->Swap(); }
+    void Present() override {
+        window_->Swap();
+        // Nothing shows an offscreen frame, so nothing would make the driver finish it: wait
+        // here, so that a frame loop is paced by real rendering work.
+        if (config_.mode == RenderMode::Offscreen) backend_->Finish();
+    }
     Vec2 DrawableSize() const override { return window_->DrawableSize(); }
     std::vector<uint8_t> ReadPixels() override {
         return backend_->ReadPixels(window_->DrawableSize());

@@ -23,6 +23,7 @@ Texture& Texture::operator=(const Texture& other) {
     if (this == &other) return *this;
     filter = other.filter;
     repeat = other.repeat;
+    mipmaps = other.mipmaps;
     width_ = other.width_;
     height_ = other.height_;
     pixels_ = other.pixels_;

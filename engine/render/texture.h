@@ -38,6 +38,10 @@ public:
     bool filter = true;
     /// Repeat (true) or clamp to edge (false). = false
     bool repeat = false;
+    /// Builds mipmaps on upload (with filter): smoother when a 3D surface shows it much smaller
+    /// than its size, but slower to upload and to sample. Interface images drawn near 1:1 leave
+    /// it off. = false
+    bool mipmaps = false;
 
     /// Set on the colour of a RenderTexture: the GPU holds the image (bottom row first) and the
     /// CPU pixels are never uploaded over it. = false

@@ -93,6 +93,15 @@ TEST_F(OffscreenTest, LitSurfaceFacingTheLightIsBrighterThanAmbientAloneAndFogTa
     EXPECT_GT(lit, 240);
     EXPECT_NEAR(dark, 51, 4);
 
+    // Flat shading takes the face's own normal, whatever the vertex normals say.
+    sun->transform()->SetRotation(math::LookRotation({0, 0, 1}));
+    MeshRenderer* box = MeshRenderer::All().front();
+    for (Vec3& n : box->mesh()->normals) n = Vec3(0, 0, 1);  // all pointing away from the light
+    box->mesh()->MarkDirty();
+    EXPECT_NEAR(At(Frame(), W / 2, H / 2).r, 51, 4);
+    box->sharedMaterial()->flatShading = true;
+    EXPECT_GT(At(Frame(), W / 2, H / 2).r, 240);
+
     RenderSettings::fog = true;
     RenderSettings::fogColor = {0, 1, 0, 1};
     RenderSettings::fogStartDistance = 0.5f;
@@ -164,7 +173,14 @@ TEST_F(OffscreenTest, RenderTextureReceivesTheCameraImageAndShowsUprightInTheInt
     EXPECT_TRUE(ColourIs(At(px, W / 2, H / 5), 0, 0, 255));
 }
 
-TEST_F(OffscreenTest, SkinnedMeshFollowsAMovedBone) {
+class SkinnedTest : public OffscreenTest, public ::testing::WithParamInterface<bool> {};
+
+// Rigid parts (every vertex on one bone) and blended weights take different shader paths.
+INSTANTIATE_TEST_SUITE_P(Weights, SkinnedTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Blended" : "OneBone"; });
+
+TEST_P(SkinnedTest, SkinnedMeshFollowsAMovedBone) {
+    const bool blended = GetParam();
     GameObject* rig = GameObject::Create("rig");
     GameObject* boneA = GameObject::Create("bone A", rig->transform());
     GameObject* boneB = GameObject::Create("bone B", rig->transform());
@@ -175,6 +191,8 @@ TEST_F(OffscreenTest, SkinnedMeshFollowsAMovedBone) {
     for (auto* m : {left.get(), right.get()})
         m->boneWeights.assign(m->positions.size(), BoneWeight{});
     for (auto& bw : right->boneWeights) bw.bone = {1, 0, 0, 0};
+    if (blended)  // the same placement, split over two slots naming one bone
+        for (auto& bw : right->boneWeights) bw = {{1, 1, 0, 0}, {0.5f, 0.5f, 0, 0}};
     auto body = meshes::Merge({{left, glm::translate(Mat4(1), Vec3(-1, 0, 0))},
                                {right, glm::translate(Mat4(1), Vec3(1, 0, 0))}});
     ASSERT_EQ(body->boneWeights.size(), body->positions.size());
