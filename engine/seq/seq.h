@@ -6,7 +6,8 @@
 //   }
 //   component->StartSequence(Blink(ref));
 //
-// A sequence runs at once up to its first wait. Its waits count from the frame after they begin,
+// A sequence runs at once up to its first wait. Its waits count from the frame after they begin
+// (a WaitUntil whose condition already holds does not wait),
 // so "WaitForSeconds(1)" started in frame N resumes in the first frame whose game time is at
 // least one second later. Destroying a Sequence abandons it mid-wait and frees every frame of a
 // nested chain (co_await of another Sequence).
@@ -122,7 +123,11 @@ inline Sequence Promise::get_return_object() {
 
 struct WaitAwaiter {
     Wait wait;
-    bool await_ready() const noexcept { return false; }
+    // A condition that already holds does not wait at all: "wait until the content is loaded"
+    // goes on in the very frame it is loaded.
+    bool await_ready() const {
+        return wait.kind == WaitKind::Until && (!wait.until || wait.until());
+    }
     void await_suspend(Handle h) {
         h.promise().wait = std::move(wait);
         h.promise().wait.beganFrame = currentFrame;
@@ -139,7 +144,7 @@ inline seq_detail::WaitAwaiter WaitForSeconds(float seconds) {
 inline seq_detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
     return {{seq_detail::WaitKind::RealSeconds, seconds, 0, {}}};
 }
-/// Waits until the condition holds; it is tested once a frame, from the next frame on.
+/// Waits until the condition holds: tested at once, then once a frame.
 inline seq_detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {{seq_detail::WaitKind::Until, 0, 0, std::move(condition)}};
 }

@@ -41,6 +41,22 @@ protected:
     bool loaded = false;
 };
 
+TEST_F(UIManagerTest, ContentLoadedBeforeTheFirstFrameOpensTheLoadingPanelOnThatFrame) {
+    Scene other;
+    GameObject* r = GameObject::CreateUI("Root");
+    GameObject* loading = GameObject::CreateUI("Loading", r->transform(), false);
+    loading->AddComponent<Panel>();
+    GameObject* m = GameObject::Create("UIManager", r->transform(), false);
+    auto* manager = m->AddComponent<UIManager>();
+    manager->Uis.resize(4);
+    manager->Uis[UI_Loading] = loading;
+    manager->isLoadedDone = [] { return true; };
+    m->SetActive(true);
+    other.RunFrame(1.0f / 60);
+    EXPECT_TRUE(loading->activeSelf());
+    UIManager::Instance = mgr;  // hand the singleton back to the fixture's manager
+}
+
 TEST_F(UIManagerTest, TheLoadingPanelOpensOnTheFirstFrameTheContentIsLoaded) {
     for (int i = 0; i < 5; ++i) scene.RunFrame(1.0f / 60);
     EXPECT_FALSE(panels[UI_Loading]->gameObject()->activeSelf());
