@@ -60,6 +60,27 @@ void Collider::SetIgnoreGroup(int group) {
     ShapeChanged();
 }
 
+void Collider::SetFriction(float friction) {
+    friction = NonNegative(friction, "friction", *this);
+    if (friction == friction_) return;
+    friction_ = friction;
+    ShapeChanged();
+}
+
+void Collider::SetRollingFriction(float friction) {
+    friction = NonNegative(friction, "rolling friction", *this);
+    if (friction == rollingFriction_) return;
+    rollingFriction_ = friction;
+    ShapeChanged();
+}
+
+void Collider::SetBounciness(float bounciness) {
+    bounciness = std::min(NonNegative(bounciness, "bounciness", *this), 1.0f);
+    if (bounciness == bounciness_) return;
+    bounciness_ = bounciness;
+    ShapeChanged();
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     return state_ ? state_->body : nullptr;
 }

@@ -43,6 +43,17 @@ public:
     int ignoreGroup() const { return ignoreGroup_; }
     void SetIgnoreGroup(int group);
 
+    /// Surface friction; two surfaces in contact use the product of theirs. [Limit: >= 0] = 0.6
+    float friction() const { return friction_; }
+    void SetFriction(float friction);
+    /// Resistance to rolling of round shapes lying on a surface (0: they roll on for ever).
+    /// [Limit: >= 0] = 0
+    float rollingFriction() const { return rollingFriction_; }
+    void SetRollingFriction(float friction);
+    /// Share of the speed kept after a bounce, 0..1; the pair uses the product. = 0
+    float bounciness() const { return bounciness_; }
+    void SetBounciness(float bounciness);
+
     /// The Rigidbody this collider moves with (a solid collider on an object with an enabled
     /// Rigidbody), or null.
     Rigidbody* attachedRigidbody() const;
@@ -67,6 +78,9 @@ private:
     Vec3 center_{0};
     bool isTrigger_ = false;
     int ignoreGroup_ = 0;
+    float friction_ = 0.6f;
+    float rollingFriction_ = 0;
+    float bounciness_ = 0;
     std::unique_ptr<detail::ColliderState> state_;
 };
 

@@ -57,18 +57,17 @@ btTransform FrameAt(const Vec3& pivot, Vec3 xAxis, Vec3 zHint) {
 
 JointId Physics::AddConeTwist(Rigidbody& a, Rigidbody& b, const Vec3& worldPivot,
                               const Vec3& worldTwistAxis, float swing1Degrees, float swing2Degrees,
-                              float twistDegrees) {
+                              float twistDegrees, const Vec3& worldSwing1Axis) {
     PhysicsWorld* w = JointWorld(a, b, "AddConeTwist");
     if (!w) return {};
     if (!FiniteVec(worldPivot) || !FiniteVec(worldTwistAxis) ||
-        glm::length(worldTwistAxis) < 1e-6f) {
+        glm::length(worldTwistAxis) < 1e-6f || !FiniteVec(worldSwing1Axis)) {
         Log::Error("Physics::AddConeTwist: the pivot must be finite and the twist axis non-zero");
         return {};
     }
-    // swing1 turns about the frame's Z axis, swing2 about its Y axis (Bullet's convention);
-    // Z is taken across the twist axis, towards the world's X where it can be, so that for an
-    // upright or hanging limb swing1 is the forward/backward swing.
-    btTransform frame = FrameAt(worldPivot, worldTwistAxis, Vec3(1, 0, 0));
+    // Bullet limits swing1 about the frame's Z axis and swing2 about its Y axis.
+    const Vec3 swingAxis = glm::length(worldSwing1Axis) > 1e-6f ? worldSwing1Axis : Vec3(1, 0, 0);
+    btTransform frame = FrameAt(worldPivot, worldTwistAxis, swingAxis);
     btRigidBody& ra = *PhysicsWorld::BodyStateOf(a)->rb;
     btRigidBody& rb = *PhysicsWorld::BodyStateOf(b)->rb;
     auto c = std::make_unique<btConeTwistConstraint>(

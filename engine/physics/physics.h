@@ -143,12 +143,15 @@ public:
 
     // ---- Joints (bodies of the current scene, both in the world) ----
     /// A ball joint with a cone limit. The twist axis runs through the pivot (world space);
-    /// swing1 is the cone's half angle about one axis across it, swing2 about the other,
-    /// twist the turn about the twist axis either way, all degrees. The joint's frame is fixed
-    /// in both bodies as they are now. Invalid handle (with an error) for bad bodies.
+    /// swing1 is the cone's half angle for turns about worldSwing1Axis (made square to the
+    /// twist axis; zero: the world's X axis, or any axis across when that is parallel), swing2
+    /// about the third axis, twist the turn about the twist axis either way, all degrees. The
+    /// joint's frame is fixed in both bodies as they are now, which is the cone's centre.
+    /// Invalid handle (with an error) for bad bodies or axes.
     static JointId AddConeTwist(Rigidbody& a, Rigidbody& b, const Vec3& worldPivot,
                                 const Vec3& worldTwistAxis, float swing1Degrees,
-                                float swing2Degrees, float twistDegrees);
+                                float swing2Degrees, float twistDegrees,
+                                const Vec3& worldSwing1Axis = Vec3(0));
     /// A hinge about worldAxis through worldPivot. The angle is b's turn relative to a about
     /// the axis, positive as glm::angleAxis(+angle, worldAxis) turns (0 as the bodies are now),
     /// limited to [minDegrees, maxDegrees].

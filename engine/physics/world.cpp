@@ -62,6 +62,14 @@ float Volume(const ShapeDesc& d) {
     return 0;
 }
 
+/// A Bullet object takes the surface of its collider (a body: of its first collider).
+void ApplySurface(btCollisionObject& o, const Collider* c) {
+    o.setFriction(c ? c->friction() : 0.6f);
+    o.setRollingFriction(c ? c->rollingFriction() : 0.0f);
+    o.setSpinningFriction(c ? c->rollingFriction() : 0.0f);
+    o.setRestitution(c ? c->bounciness() : 0.0f);
+}
+
 }  // namespace
 
 float DragToDamping(float drag, float fixedStep) {
@@ -206,6 +214,7 @@ void PhysicsWorld::MakeStandalone(Collider& c) {
     s.object = std::make_unique<btCollisionObject>();
     s.object->setCollisionShape(s.shape.get());
     s.object->setUserPointer(&s.info);
+    ApplySurface(*s.object, &c);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (s.info.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     s.object->setCollisionFlags(flags);
@@ -278,6 +287,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
                 s.readd = true;
             }
         }
+        ApplySurface(*s.object, &c);
         s.shapeDirty = false;
         PlaceStandalone(c, m);
     }
@@ -442,6 +452,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     s.info.ignoreGroup = s.colliders.empty() ? 0 : s.colliders.front()->ignoreGroup();
     s.shapeDirty = false;
     if (s.rb) {
+        ApplySurface(*s.rb, s.colliders.empty() ? nullptr : s.colliders.front());
         ApplyBodySettings(b);
         s.lastMatrix = Mat4(0.0f);
         PlaceBody(b, b.transform()->localToWorldMatrix());

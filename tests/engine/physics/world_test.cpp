@@ -49,6 +49,40 @@ TEST_F(PhysicsWorldTest, BodiesFallAndRestOnTheGround) {
     EXPECT_NEAR(kinematic->transform()->position().y, 0.5f, 0.02f);
 }
 
+TEST_F(PhysicsWorldTest, SurfacesBounceAndGrip) {
+    GameObject* ground = Ground();
+    ground->GetComponent<BoxCollider>()->SetBounciness(0.9f);
+    GameObject* bouncy = Ball("bouncy", {0, 2, 0});
+    bouncy->GetComponent<SphereCollider>()->SetBounciness(0.9f);
+    GameObject* dull = Ball("dull", {3, 2, 0});
+    float bouncyTop = 0, dullTop = 0;
+    Run(0.7f);  // both have landed
+    for (int i = 0; i < 30; ++i) {
+        Run(0.02f);
+        bouncyTop = std::max(bouncyTop, bouncy->transform()->position().y);
+        dullTop = std::max(dullTop, dull->transform()->position().y);
+    }
+    EXPECT_GT(bouncyTop, 1.2f);
+    EXPECT_LT(dullTop, 0.55f);
+
+    // A sliding box stops sooner on a grippy floor.
+    auto slide = [&](float friction) {
+        ground->GetComponent<BoxCollider>()->SetFriction(friction);
+        GameObject* box = Object("box", {0, 0.5f, 5});
+        box->AddComponent<BoxCollider>()->SetFriction(friction);
+        auto* rb = box->AddComponent<Rigidbody>();
+        box->SetActive(true);
+        rb->SetVelocity({3, 0, 0});
+        Run(1.5f);
+        float x = box->transform()->position().x;
+        scene.DestroyImmediate(box);
+        return x;
+    };
+    float slippery = slide(0.05f), grippy = slide(1.0f);
+    EXPECT_LT(grippy, 0.6f);
+    EXPECT_GT(slippery, 2 * grippy);
+}
+
 TEST_F(PhysicsWorldTest, ForcesAndVelocity) {
     GameObject* ball = Ball("ball", {0, 0, 0});
     auto* rb = ball->GetComponent<Rigidbody>();
