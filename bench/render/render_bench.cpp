@@ -132,7 +132,8 @@ std::shared_ptr<Mesh> FigureMesh() {
     };
     auto b = meshes::Merge(body), l = meshes::Merge(legs);
     auto figure = meshes::Merge({{b, Mat4(1)}, {l, Mat4(1)}}, true);  // sub-mesh 0 body, 1 legs
-    if (!std::getenv("BENCH_SMOOTH")) meshes::MakeFlatShaded(*figure);
+    // Flat shading comes from the materials (face normals in the shader), so the mesh keeps its
+    // shared vertices: a sixth of the vertex work of one with unwelded triangles.
     figure->name = "Figure";
     return figure;
 }
@@ -222,6 +223,7 @@ int main(int argc, char** argv) {
          {Vec4(0.93f, 0.85f, 0.72f, 1), Vec4(0.76f, 0.55f, 0.45f, 1), Vec4(0.6f, 0.7f, 0.8f, 1),
           Vec4(0.85f, 0.8f, 0.6f, 1), Vec4(0.7f, 0.7f, 0.72f, 1), Vec4(0.55f, 0.62f, 0.5f, 1)})
         walls.push_back(std::make_shared<Material>(c));
+    for (auto& w : walls) w->flatShading = true;
     for (int i = 0; i < (withCity ? kBuildings : 0); ++i) {
         float x = Random::Range(-56.0f, 56.0f), z = Random::Range(-56.0f, 56.0f);
         if (std::abs(x) < 14 && std::abs(z) < 22) x += x < 0 ? -14 : 14;  // leave the square open
@@ -241,6 +243,7 @@ int main(int argc, char** argv) {
           Vec4(0.99f, 0.75f, 0.29f, 1), Vec4(0.48f, 0.25f, 0.63f, 1), Vec4(0.1f, 0.1f, 0.1f, 1),
           Vec4(0.95f, 0.95f, 0.95f, 1), Vec4(0.48f, 0.29f, 0.16f, 1)})
         garments.push_back(std::make_shared<Material>(c));
+    for (auto& g : garments) g->flatShading = true;
     std::vector<Figure> figures(withFigures ? kFigures : 0);
     for (int f = 0; f < int(figures.size()); ++f) {
         GameObject* root = GameObject::Create("Person");
@@ -263,11 +266,6 @@ int main(int argc, char** argv) {
                                              garments[size_t(f * 3 + 1) % garments.size()]});
         skin->SetBonesAtCurrentPose(
             std::vector<Ref<Transform>>(fig.bones.begin(), fig.bones.end()));
-        if (std::getenv("BENCH_RIGID")) {
-            skin->SetEnabled(false);
-            GameObject::Create("Rigid", root->transform())
-                ->AddComponent<MeshRenderer>(figureMesh, skin->sharedMaterials());
-        }
     }
 
     std::vector<std::shared_ptr<Texture>> texts;

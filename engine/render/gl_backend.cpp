@@ -106,11 +106,14 @@ const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aTextured;
 uniform vec2 uScreen;
 uniform float uFlipV;
 out vec2 vUv;
 out vec4 vColor;
+out float vTextured;
 void main() {
+    vTextured = aTextured;
     vUv = vec2(aUv.x, mix(aUv.y, 1.0 - aUv.y, uFlipV));
     vColor = aColor.wzyx;  // 0xRRGGBBAA read as little-endian bytes
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
@@ -121,9 +124,10 @@ const char* kUiFragment = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
+in float vTextured;
 uniform sampler2D uTex;
 out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * vColor; }
+void main() { fragColor = mix(vec4(1.0), texture(uTex, vUv), vTextured) * vColor; }
 )";
 
 GLuint CompileShader(GLenum type, const std::string& source, std::string& error) {
@@ -190,6 +194,15 @@ struct Vertex {
     float weights[4];
 };
 static_assert(sizeof(Vertex) == 52);
+
+// A user-interface vertex as uploaded: untextured commands are marked per vertex, so that they
+// join the draws of their textured neighbours instead of switching to a white texture.
+struct UiGpuVertex {
+    Vec2 position;
+    Vec2 uv;
+    uint32_t rgba;
+    float textured;
+};
 
 struct MeshGpu {
     Mesh* mesh = nullptr;
@@ -274,12 +287,15 @@ public:
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                              reinterpret_cast<void*>(offsetof(UiVertex, position)));
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                              reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
-                              reinterpret_cast<void*>(offsetof(UiVertex, rgba)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex),
+                              reinterpret_cast<void*>(offsetof(UiGpuVertex, position)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex),
+                              reinterpret_cast<void*>(offsetof(UiGpuVertex, uv)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiGpuVertex),
+                              reinterpret_cast<void*>(offsetof(UiGpuVertex, rgba)));
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex),
+                              reinterpret_cast<void*>(offsetof(UiGpuVertex, textured)));
         glBindVertexArray(0);
 
         meshes_.resize(1);  // slot 0 means "none"
@@ -829,6 +845,11 @@ private:
         return true;
     }
 
+    static bool SameClip(const UiDrawCommand& a, const UiDrawCommand& b) {
+        return a.clip == b.clip && (!a.clip || (a.clipX == b.clipX && a.clipY == b.clipY &&
+                                                a.clipW == b.clipW && a.clipH == b.clipH));
+    }
+
     void DrawUi(const UiDrawList& list, Vec2 drawable) {
         if (list.commands.empty() || list.indices.empty()) return;
         if (!UiListValid(list)) {
@@ -852,40 +873,64 @@ private:
         glBindVertexArray(uiVao_);
         boundVao_ = uiVao_;
         // Buffers grow and are then reused: steady frames allocate nothing.
-        const size_t vbytes = list.vertices.size() * sizeof(UiVertex);
+        uiScratch_.resize(list.vertices.size());
+        for (size_t i = 0; i < list.vertices.size(); ++i) {
+            const UiVertex& v = list.vertices[i];
+            uiScratch_[i] = {v.position, v.uv, v.rgba, 1.0f};
+        }
+        for (const UiDrawCommand& c : list.commands)
+            if (!c.texture)
+                for (uint32_t k = c.firstIndex; k < c.firstIndex + c.indexCount; ++k)
+                    uiScratch_[list.indices[k]].textured = 0.0f;
+        const size_t vbytes = uiScratch_.size() * sizeof(UiGpuVertex);
         const size_t ibytes = list.indices.size() * sizeof(uint32_t);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
         if (vbytes > uiVboSize_) {
             uiVboSize_ = std::max(vbytes, uiVboSize_ * 2);
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVboSize_), nullptr, GL_STREAM_DRAW);
         }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), list.vertices.data());
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), uiScratch_.data());
         if (ibytes > uiIboSize_) {
             uiIboSize_ = std::max(ibytes, uiIboSize_ * 2);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(uiIboSize_), nullptr, GL_STREAM_DRAW);
         }
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), list.indices.data());
 
+        // Commands are drawn in order; a run of neighbours with one clip, contiguous indices and
+        // at most one texture among them (the others untextured) is a single draw.
         float lastFlip = -1;
-        for (const UiDrawCommand& c : list.commands) {
-            if (c.indexCount == 0) continue;
-            if (c.clip) {
-                if (c.clipW <= 0 || c.clipH <= 0) continue;  // clipped away entirely
+        const auto& cmds = list.commands;
+        for (size_t i = 0; i < cmds.size();) {
+            const UiDrawCommand& first = cmds[i];
+            const Texture* tex = first.texture.get();
+            uint32_t count = first.indexCount;
+            size_t j = i + 1;
+            for (; j < cmds.size(); ++j) {
+                const UiDrawCommand& c = cmds[j];
+                if (c.firstIndex != first.firstIndex + count || !SameClip(c, first)) break;
+                if (c.texture && tex && c.texture.get() != tex) break;
+                if (c.texture) tex = c.texture.get();
+                count += c.indexCount;
+            }
+            i = j;
+            if (count == 0) continue;
+            if (first.clip) {
+                if (first.clipW <= 0 || first.clipH <= 0) continue;  // clipped away entirely
                 glEnable(GL_SCISSOR_TEST);
-                glScissor(c.clipX, c.clipY, c.clipW, c.clipH);
+                glScissor(first.clipX, first.clipY, first.clipW, first.clipH);
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
             bool flip = false;
-            BindTexture(c.texture.get(), flip);
+            BindTexture(const_cast<Texture*>(tex), flip);
             if (float(flip) != lastFlip) {
                 lastFlip = float(flip);
                 glUniform1f(ui_.flipV, lastFlip);
             }
-            glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(uintptr_t(c.firstIndex) * sizeof(uint32_t)));
+            glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(uintptr_t(first.firstIndex) * sizeof(uint32_t)));
             ++drawCalls_;
-            triangles_ += c.indexCount / 3;
+            triangles_ += count / 3;
         }
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
@@ -906,6 +951,7 @@ private:
     std::vector<MeshGpu> meshes_;
     std::vector<uint32_t> freeSlots_;
     std::vector<Vertex> vertexScratch_;
+    std::vector<UiGpuVertex> uiScratch_;
     std::vector<Vec3> normalScratch_;
 
     std::vector<Camera*> cameras_;

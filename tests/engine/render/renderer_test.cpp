@@ -250,6 +250,25 @@ TEST_F(OffscreenTest, UiQuadsShowTheirColourInTheirRectangleAndLaterOnesCoverEar
     EXPECT_TRUE(ColourIs(At(px, 40, 130), 128, 128, 128, 3));  // blended over black
 }
 
+TEST_F(OffscreenTest, UntexturedQuadsJoinTheirTexturedNeighboursInOneDrawAndTexturesStayApart) {
+    auto red = Solid(2, 2, 255, 0, 0), blue = Solid(2, 2, 0, 0, 255);
+    UiDrawList ui;
+    Quad(ui, 0, 0, 20, 20, 0x00FF00FFu);        // plain green
+    Quad(ui, 20, 0, 40, 20, 0xFFFFFFFFu, red);  // red texture
+    Quad(ui, 40, 0, 60, 20, 0xFFFFFF80u);       // plain white, half alpha
+    Quad(ui, 60, 0, 80, 20, 0xFFFFFFFFu, red);
+    Quad(ui, 0, 20, 20, 40, 0xFFFFFFFFu, blue);  // another texture: a second draw
+    Renderer::SetUiDrawList(&ui);
+    auto px = Frame();
+    Renderer::SetUiDrawList(nullptr);
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 2);
+    EXPECT_TRUE(ColourIs(At(px, 10, 10), 0, 255, 0));
+    EXPECT_TRUE(ColourIs(At(px, 30, 10), 255, 0, 0));
+    EXPECT_TRUE(ColourIs(At(px, 50, 10), 128, 128, 128, 3));
+    EXPECT_TRUE(ColourIs(At(px, 70, 10), 255, 0, 0));
+    EXPECT_TRUE(ColourIs(At(px, 10, 30), 0, 0, 255));
+}
+
 TEST_F(OffscreenTest, ScissorClipsUiCommandsAndOverlaysDrawInOrder) {
     UiDrawList game, ads;
     game.SetClip(true, 0, 0, 20, 20);
