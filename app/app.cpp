@@ -10,7 +10,8 @@
 #include <system_error>
 
 #include "app/cli.h"
-#include "app/demo_scene.h"
+#include "engine/ads/ads.h"
+#include "engine/analytics/analytics.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/device/device.h"
@@ -19,6 +20,9 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/renderer.h"
 #include "engine/res/res.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
+#include "game/scene/game_scene.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -178,9 +182,31 @@ int Run(const std::vector<std::string>& args) {
 
     Time::Reset();
     Input::Reset();
+    Analytics::Setup({dataDir});
     Scene scene;
     scene.AddSystem(FramePhase::FrameStart, [] { Input::BeginFrame(); });
-    BuildDemoScene();
+    AdsConfig ads = AdsConfig::FromEnvironment();
+    ads.isOnline = [] {
+        return Device::internetReachability() != NetworkReachability::NotReachable;
+    };
+    MobileAds::Setup(scene, ads);
+    TweenSystem::Setup(scene);
+    ui::Setup();
+    Canvas::SetScreenSize(int(renderer->DrawableSize().x), int(renderer->DrawableSize().y));
+    struct SceneServicesDown {
+        ~SceneServicesDown() {
+            ui::Shutdown();
+            TweenSystem::Shutdown();
+            MobileAds::Shutdown();
+            Analytics::Shutdown();
+        }
+    } sceneServicesDown;
+
+    game::scene::GameSceneResult game = game::scene::BuildGameScene();
+    if (!game.startUp.ok) {
+        std::fprintf(stderr, "sketchshot: %s\n", game.startUp.error.c_str());
+        return 1;
+    }
 
     // A window runs on real time until it is closed; offscreen and headless sessions step a fixed
     // 1/60 s so that a seeded run (and its screenshots) repeats exactly.

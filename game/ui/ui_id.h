@@ -1,10 +1,11 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace game {
 
 /// Panel identifiers; the value indexes UIManager::Uis.
-enum UIID : int32_t {
+enum class UIID : int32_t {
     UI_Main = 0,
     UI_SelectTarget = 1,
     UI_Draw = 2,
@@ -22,5 +23,10 @@ enum UIID : int32_t {
     UI_NoADs = 14,  ///< no panel has this id
     UI_None = 15,   ///< not a panel: "opened from no other panel"
 };
+
+/// The panel list index of an id.
+constexpr size_t Index(UIID id) {
+    return size_t(id);
+}
 
 }  // namespace game

@@ -17,7 +17,7 @@ void UIManager::OnDestroy() {
 Sequence UIManager::IWaitLoaded() {
     // The loading panel opens on the first frame in which the content is loaded, never before.
     co_await WaitUntil([this] { return isLoadedDone && isLoadedDone(); });
-    OpenUI(UI_Loading, UI_None);
+    OpenUI(UIID::UI_Loading, UIID::UI_None);
 }
 
 GameObject* UIManager::GetUi(int id) {
@@ -26,7 +26,7 @@ GameObject* UIManager::GetUi(int id) {
 }
 
 void UIManager::SetCurUIID(UIID id) {
-    if (Instance && id != UI_Prompt) Instance->curUIID = id;
+    if (Instance && id != UIID::UI_Prompt) Instance->curUIID = id;
 }
 
 GameObject* UIManager::OpenUI(int id, UIID fromid) {
@@ -52,7 +52,7 @@ void UIManager::CloseUI(GameObject* obj, bool isAnim) {
         return;
     }
     ui->ClosePanel(isAnim);
-    SetCurUIID(ui->fromuiid == UI_None ? UI_Main : ui->fromuiid);
+    SetCurUIID(ui->fromuiid == UIID::UI_None ? UIID::UI_Main : ui->fromuiid);
 }
 
 void UIManager::CloseUIByID(int id) {

@@ -15,7 +15,7 @@ public:
     /// may be shorter than 16.
     std::vector<engine::Ref<engine::GameObject>> Uis;
     /// The current panel. = UI_Main
-    UIID curUIID = UI_Main;
+    UIID curUIID = UIID::UI_Main;
     /// Scene setting: true once the content has loaded (the start-up hand-over waits for it).
     std::function<bool()> isLoadedDone;
 
@@ -27,14 +27,17 @@ public:
     /// Opens panel `id` on top of the others; null (and nothing changed) for an id outside Uis or
     /// an empty entry.
     static engine::GameObject* OpenUI(int id, UIID fromid);
+    static engine::GameObject* OpenUI(UIID id, UIID fromid) { return OpenUI(int(id), fromid); }
     /// Closes the panel whose object is `obj`.
     static void CloseUI(engine::GameObject* obj, bool isAnim);
     /// Closes panel `id` at once when its entry is not empty.
     static void CloseUIByID(int id);
+    static void CloseUIByID(UIID id) { CloseUIByID(int(id)); }
     /// Entry `id` of Uis, or null.
     static engine::GameObject* GetUi(int id);
-    static void ShowWin() { OpenUI(UI_Win, UI_None); }
-    static void ShowFail() { OpenUI(UI_Fail, UI_None); }
+    static engine::GameObject* GetUi(UIID id) { return GetUi(int(id)); }
+    static void ShowWin() { OpenUI(UIID::UI_Win, UIID::UI_None); }
+    static void ShowFail() { OpenUI(UIID::UI_Fail, UIID::UI_None); }
     /// Sets curUIID unless `id` is UI_Prompt.
     static void SetCurUIID(UIID id);
 

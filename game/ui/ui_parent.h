@@ -13,9 +13,9 @@ public:
     /// Scene setting: the currency-bar panel shown with this panel, or empty.
     engine::Ref<engine::GameObject> UI_Top_Obj;
     /// The panel's own id, written by UIManager::OpenUI.
-    UIID siruiid = UI_None;
+    UIID siruiid = UIID::UI_None;
     /// The panel this one was opened from, as passed to its last OpenUI.
-    UIID fromuiid = UI_None;
+    UIID fromuiid = UIID::UI_None;
 
     virtual void UpdateUi() {}
     virtual void ResetUiData() {}

@@ -49,10 +49,10 @@ protected:
         StartUpResult r = Launch([](engine::GameObject* root) {
             auto* manager = engine::GameObject::CreateUI("UIManager", root->transform())
                                 ->AddComponent<UIManager>();
-            manager->Uis.resize(UI_None);
+            manager->Uis.resize(Index(UIID::UI_None));
             auto* loading = engine::GameObject::CreateUI("UI_Loading", root->transform(), false);
             loading->AddComponent<LoadingPanelStandIn>();
-            manager->Uis[UI_Loading] = loading;
+            manager->Uis[Index(UIID::UI_Loading)] = loading;
         });
         Frames(10);
         return r;
@@ -76,7 +76,7 @@ TEST_F(StartUpSessionTest,
        FreshDataFolderGetsTheFirstStartProfileAndFirstLoginOnceTheLoadingPanelOpens) {
     StartUpResult r = Session();
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_TRUE(UIManager::GetUi(UI_Loading)->activeSelf());
+    EXPECT_TRUE(UIManager::GetUi(UIID::UI_Loading)->activeSelf());
     EXPECT_EQ(engine::Prefs::GetInt("FirstLoginGame"), 2);
     EXPECT_EQ(engine::Prefs::GetString("lang_2"), "English");
     EXPECT_EQ(engine::Prefs::GetString("today"), "2024-03-07");
@@ -97,7 +97,7 @@ TEST_F(StartUpSessionTest, BadContentLeavesNoProfileAndNoFirstLogin) {
     StartUpResult r = Session();
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("English.txt: line 2: empty line"), std::string::npos) << r.error;
-    EXPECT_FALSE(UIManager::GetUi(UI_Loading)->activeSelf());
+    EXPECT_FALSE(UIManager::GetUi(UIID::UI_Loading)->activeSelf());
     EXPECT_FALSE(engine::Prefs::HasKey("FirstLoginGame"));
     EXPECT_FALSE(engine::Prefs::HasKey("FirstEvent_First_Login"));
     EXPECT_THAT(Events(), IsEmpty());

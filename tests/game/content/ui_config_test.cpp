@@ -145,16 +145,16 @@ TEST_F(StartUpTest, PanelManagerOpensTheLoadingPanelOnlyOnceTheFlagIsUp) {
     auto build = [&](engine::GameObject* r) {
         auto* manager =
             engine::GameObject::CreateUI("UIManager", r->transform())->AddComponent<UIManager>();
-        manager->Uis.resize(UI_Loading + 1);
+        manager->Uis.resize(Index(UIID::UI_Loading) + 1);
         auto* loading = engine::GameObject::CreateUI("UI_Loading", r->transform(), false);
         probe = loading->AddComponent<PanelProbe>();
-        manager->Uis[UI_Loading] = loading;
+        manager->Uis[Index(UIID::UI_Loading)] = loading;
     };
     ASSERT_TRUE(Launch(build).ok);
     EXPECT_EQ(probe->openedAtFrame, -1);
     Frames(3);
     EXPECT_GE(probe->openedAtFrame, 1);
-    EXPECT_EQ(UIManager::Instance->curUIID, UI_Loading);
+    EXPECT_EQ(UIManager::Instance->curUIID, UIID::UI_Loading);
 
     // Bad content: the flag never rises and the panel never opens.
     content.files["Config/LevelConfig.json"] = "{";

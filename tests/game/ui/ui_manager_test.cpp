@@ -49,7 +49,7 @@ TEST_F(UIManagerTest, ContentLoadedBeforeTheFirstFrameOpensTheLoadingPanelOnThat
     GameObject* m = GameObject::Create("UIManager", r->transform(), false);
     auto* manager = m->AddComponent<UIManager>();
     manager->Uis.resize(4);
-    manager->Uis[UI_Loading] = loading;
+    manager->Uis[Index(UIID::UI_Loading)] = loading;
     manager->isLoadedDone = [] { return true; };
     m->SetActive(true);
     other.RunFrame(1.0f / 60);
@@ -59,58 +59,58 @@ TEST_F(UIManagerTest, ContentLoadedBeforeTheFirstFrameOpensTheLoadingPanelOnThat
 
 TEST_F(UIManagerTest, TheLoadingPanelOpensOnTheFirstFrameTheContentIsLoaded) {
     for (int i = 0; i < 5; ++i) scene.RunFrame(1.0f / 60);
-    EXPECT_FALSE(panels[UI_Loading]->gameObject()->activeSelf());
+    EXPECT_FALSE(panels[Index(UIID::UI_Loading)]->gameObject()->activeSelf());
     loaded = true;
     scene.RunFrame(1.0f / 60);
-    EXPECT_TRUE(panels[UI_Loading]->gameObject()->activeSelf());
-    EXPECT_EQ(panels[UI_Loading]->opened, 1);
-    EXPECT_EQ(mgr->curUIID, UI_Loading);
+    EXPECT_TRUE(panels[Index(UIID::UI_Loading)]->gameObject()->activeSelf());
+    EXPECT_EQ(panels[Index(UIID::UI_Loading)]->opened, 1);
+    EXPECT_EQ(mgr->curUIID, UIID::UI_Loading);
 }
 
 TEST_F(UIManagerTest, OpenRecordsIdsMovesTheBarOnTopAndRunsOpenPanelEachTime) {
-    GameObject* obj = UIManager::OpenUI(UI_Win, UI_None);
-    ASSERT_EQ(obj, panels[UI_Win]->gameObject());
-    EXPECT_EQ(panels[UI_Win]->siruiid, UI_Win);
-    EXPECT_EQ(panels[UI_Win]->fromuiid, UI_None);
+    GameObject* obj = UIManager::OpenUI(UIID::UI_Win, UIID::UI_None);
+    ASSERT_EQ(obj, panels[Index(UIID::UI_Win)]->gameObject());
+    EXPECT_EQ(panels[Index(UIID::UI_Win)]->siruiid, UIID::UI_Win);
+    EXPECT_EQ(panels[Index(UIID::UI_Win)]->fromuiid, UIID::UI_None);
     EXPECT_EQ(obj->transform()->GetSiblingIndex(), root->transform()->childCount() - 1);
-    UIManager::OpenUI(UI_Win, UI_None);
-    EXPECT_EQ(panels[UI_Win]->opened, 2) << "opening an open panel repeats every step";
+    UIManager::OpenUI(UIID::UI_Win, UIID::UI_None);
+    EXPECT_EQ(panels[Index(UIID::UI_Win)]->opened, 2) << "opening an open panel repeats every step";
 }
 
 TEST_F(UIManagerTest, RefusedIdsChangeNothing) {
-    UIManager::OpenUI(UI_Equip, UI_None);
+    UIManager::OpenUI(UIID::UI_Equip, UIID::UI_None);
     for (int id : {-1, 13, 14, 15, 99}) {
-        EXPECT_EQ(UIManager::OpenUI(id, UI_None), nullptr) << id;
-        EXPECT_EQ(mgr->curUIID, UI_Equip) << id;
+        EXPECT_EQ(UIManager::OpenUI(id, UIID::UI_None), nullptr) << id;
+        EXPECT_EQ(mgr->curUIID, UIID::UI_Equip) << id;
     }
 }
 
 TEST_F(UIManagerTest, ThePromptNeverBecomesCurrentAndClosingItMakesMainCurrent) {
-    UIManager::OpenUI(UI_Equip, UI_None);
-    GameObject* prompt = UIManager::OpenUI(UI_Prompt, UI_None);
+    UIManager::OpenUI(UIID::UI_Equip, UIID::UI_None);
+    GameObject* prompt = UIManager::OpenUI(UIID::UI_Prompt, UIID::UI_None);
     ASSERT_NE(prompt, nullptr);
-    EXPECT_EQ(mgr->curUIID, UI_Equip);
+    EXPECT_EQ(mgr->curUIID, UIID::UI_Equip);
     UIManager::CloseUI(prompt, false);
-    EXPECT_EQ(mgr->curUIID, UI_Main);
+    EXPECT_EQ(mgr->curUIID, UIID::UI_Main);
     EXPECT_FALSE(prompt->activeSelf());
 }
 
 TEST_F(UIManagerTest, TheCurrencyBarOpensRightAfterItsPanelAndSeesItAsCurrent) {
     struct Bar : UIParent {
-        UIID seen = UI_None;
+        UIID seen = UIID::UI_None;
         void OpenPanel() override {
             seen = UIManager::Instance->curUIID;
             UIParent::OpenPanel();
         }
     };
-    GameObject* barObj = panels[UI_Top]->gameObject();
-    Destroy(panels[UI_Top]);
+    GameObject* barObj = panels[Index(UIID::UI_Top)]->gameObject();
+    Destroy(panels[Index(UIID::UI_Top)]);
     scene.RunFrame(1.0f / 60);
     Bar* bar = barObj->AddComponent<Bar>();
-    panels[UI_Equip]->UI_Top_Obj = barObj;
-    GameObject* equip = UIManager::OpenUI(UI_Equip, UI_None);
+    panels[Index(UIID::UI_Equip)]->UI_Top_Obj = barObj;
+    GameObject* equip = UIManager::OpenUI(UIID::UI_Equip, UIID::UI_None);
     EXPECT_TRUE(barObj->activeSelf());
-    EXPECT_EQ(bar->seen, UI_Equip);
+    EXPECT_EQ(bar->seen, UIID::UI_Equip);
     EXPECT_EQ(barObj->transform()->GetSiblingIndex(), equip->transform()->GetSiblingIndex() + 1);
 
     UIManager::CloseUI(equip, false);
@@ -119,16 +119,16 @@ TEST_F(UIManagerTest, TheCurrencyBarOpensRightAfterItsPanelAndSeesItAsCurrent) {
 }
 
 TEST_F(UIManagerTest, ClosingAnInactivePanelOnlyHidesItsBar) {
-    GameObject* barObj = panels[UI_Top]->gameObject();
-    panels[UI_Pause]->UI_Top_Obj = barObj;
+    GameObject* barObj = panels[Index(UIID::UI_Top)]->gameObject();
+    panels[Index(UIID::UI_Pause)]->UI_Top_Obj = barObj;
     barObj->SetActive(true);
-    UIManager::CloseUI(panels[UI_Pause]->gameObject(), false);
+    UIManager::CloseUI(panels[Index(UIID::UI_Pause)]->gameObject(), false);
     EXPECT_FALSE(barObj->activeSelf());
-    EXPECT_EQ(panels[UI_Pause]->RunningSequences(), 0u);
+    EXPECT_EQ(panels[Index(UIID::UI_Pause)]->RunningSequences(), 0u);
 }
 
 TEST_F(UIManagerTest, AnimatedCloseWaitsHalfASecond) {
-    GameObject* win = UIManager::OpenUI(UI_Win, UI_None);
+    GameObject* win = UIManager::OpenUI(UIID::UI_Win, UIID::UI_None);
     UIManager::CloseUI(win, true);
     for (int i = 0; i < 29; ++i) scene.RunFrame(1.0f / 60);
     EXPECT_TRUE(win->activeSelf());

@@ -1,0 +1,37 @@
+#include "game/scene/layout.h"
+
+#include "engine/audio/audio.h"
+#include "engine/res/res.h"
+#include "game/content/fp_music.h"
+#include "game/content/text_node.h"
+
+namespace game::scene {
+using namespace engine;
+
+GameObject* CreatePanel(const std::string& name, Transform* root) {
+    GameObject* panel = GameObject::CreateUI(name, root, false);
+    panel->rectTransform()->Stretch();
+    return panel;
+}
+
+Text* CreateLabel(const std::string& key, Transform* parent, Vec2 size, int fontSize, Vec4 colour,
+                  TextAnchor alignment) {
+    Text* t = ui::CreateText(key, parent, "", size, fontSize, colour, alignment);
+    t->gameObject()->AddComponent<TextNode>();
+    return t;
+}
+
+Button* CreateLabelButton(const std::string& name, const std::string& key, Transform* parent,
+                          Vec2 size, Vec4 colour) {
+    Button* b = ui::CreateButton(name, parent, "", size, colour);
+    // The caption is the button's "Text" child; renamed to its key it translates itself.
+    if (Transform* caption = b->transform()->Find("Text")) {
+        caption->gameObject()->SetName(key);
+        caption->gameObject()->AddComponent<TextNode>();
+    }
+    auto* sound = b->gameObject()->AddComponent<FP_BtnSound>();
+    sound->audioClip = Resources::Load<AudioClip>("SFX/ui_button2");
+    return b;
+}
+
+}  // namespace game::scene

@@ -1,0 +1,28 @@
+#pragma once
+// Shared building blocks of the panel layouts: the reference canvas is 1080 × 1920, nothing
+// important within 60 units of an edge; type sizes: titles 96, buttons 56, body 44, small 34.
+#include <string>
+
+#include "engine/core/core.h"
+#include "engine/ui/ui.h"
+
+namespace game::scene {
+
+constexpr float kSafeMargin = 60;
+constexpr int kTitleSize = 96;
+constexpr int kButtonSize = 56;
+constexpr int kBodySize = 44;
+constexpr int kSmallSize = 34;
+
+/// A panel object that fills the canvas, inactive until the panel manager opens it.
+engine::GameObject* CreatePanel(const std::string& name, engine::Transform* root);
+/// A self-translating label: a Text named by its language key, with a TextNode.
+engine::Text* CreateLabel(const std::string& key, engine::Transform* parent, engine::Vec2 size,
+                          int fontSize, engine::Vec4 colour = engine::ui::colours::kNavy,
+                          engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+/// A primary button whose caption is the label of `key`, with the click sound.
+engine::Button* CreateLabelButton(const std::string& name, const std::string& key,
+                                  engine::Transform* parent, engine::Vec2 size,
+                                  engine::Vec4 colour = engine::ui::colours::kOrange);
+
+}  // namespace game::scene

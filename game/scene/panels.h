@@ -1,0 +1,16 @@
+#pragma once
+// One builder per panel; each file lays out its panel whole, so a designer reads one file.
+#include "engine/core/core.h"
+
+namespace game::scene {
+
+/// The loading panel: background, title, the tip above the progress bar.
+engine::GameObject* BuildLoadingPanel(engine::Transform* root);
+/// The title screen: the title and its idle animation, the start button.
+engine::GameObject* BuildMainPanel(engine::Transform* root, engine::GameObject* currencyBar);
+/// The currency bar along the top: gold, and the three fragment counters.
+engine::GameObject* BuildCurrencyBar(engine::Transform* root);
+/// The prompt: a small card with one message per message number.
+engine::GameObject* BuildPromptPanel(engine::Transform* root);
+
+}  // namespace game::scene

@@ -1,0 +1,87 @@
+#include "game/screens/ui_main.h"
+
+#include "engine/tween/tween.h"
+#include "engine/ui/button.h"
+#include "game/profile/user_data.h"
+#include "game/ui/ui_manager.h"
+
+namespace game {
+using namespace engine;
+
+void UI_Main::Awake() {
+    instance = this;
+    if (wired_) return;
+    wired_ = true;
+    if (GameObject* b = m_SelectTarget_Btn_Obj.Get())
+        if (Button* button = b->GetComponent<Button>())
+            button->onClick.AddListener([this] { OnClick_SelectTarget_Btn(); });
+}
+
+void UI_Main::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void UI_Main::OpenPanel() {
+    Init();
+    UIParent::OpenPanel();
+}
+
+void UI_Main::Init() {
+    if (world.clearWorld) world.clearWorld();
+    if (world.createCity) world.createCity(0);
+    if (world.createCamera) world.createCamera(0);
+    if (world.hideWeapon) world.hideWeapon();
+    StartSequence(IOnInit());
+}
+
+void UI_Main::SetTitleAnimation(bool on) {
+    GameObject* title = m_Main_Anim_Obj.Get();
+    if (!title) return;
+    for (const auto& c : title->components())
+        if (c.get() != title->transform()) {
+            c->SetEnabled(on);
+            return;
+        }
+}
+
+Sequence UI_Main::IOnInit() {
+    GameObject* title = m_Main_Anim_Obj.Get();
+    GameObject* button = m_SelectTarget_Btn_Obj.Get();
+    if (title) {
+        title->transform()->SetLocalEulerAngles({0, 0, 0});
+        title->transform()->SetLocalScale({1, 1, 1});
+        SetTitleAnimation(true);
+        title->SetActive(false);
+    }
+    if (button) button->SetActive(false);
+    co_await WaitForSeconds(0.3f);
+    if (GameObject* t = m_Main_Anim_Obj.Get()) t->SetActive(true);
+    co_await WaitForSeconds(0.6f);
+    if (GameObject* b = m_SelectTarget_Btn_Obj.Get()) b->SetActive(true);
+}
+
+void UI_Main::OnClick_SelectTarget_Btn() {
+    StartSequence(IOnClick_SelectTarget_Btn());
+}
+
+Sequence UI_Main::IOnClick_SelectTarget_Btn() {
+    if (GameObject* b = m_SelectTarget_Btn_Obj.Get()) b->SetActive(false);
+    SetTitleAnimation(false);
+    if (GameObject* t = m_Main_Anim_Obj.Get()) {
+        Tween::Scale(t->transform(), Vec3(2.5f), 0.5f);
+        Tween::RotateLocal(t->transform(), {0, 0, 10}, 0.5f);
+    }
+    co_await WaitForSeconds(0.5f);
+    if (UserData::GetRecentMode() == 1 && UserData::GetRecentLevel() == 1) {
+        if (world.setTargetId) world.setTargetId();
+    } else {
+        UIManager::OpenUI(UIID::UI_SelectTarget, UIID::UI_None);
+    }
+    OnClose();
+}
+
+void UI_Main::OnClose() {
+    UIManager::CloseUI(gameObject(), false);
+}
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#pragma once
+// UI_Main: the title screen. A city backdrop behind the menu, a short intro of the title, and
+// one button into the level loop: the target selection, or on the very first level straight to
+// the drawing screen.
+#include <functional>
+
+#include "game/ui/ui_parent.h"
+
+namespace game {
+
+/// What the main panel asks of the level world. The world sets these when it is built; each one
+/// left empty is skipped, so the panel works before any level world exists.
+struct MainPanelWorld {
+    /// Empties the level world's containers (bullets, targets, dead targets, persons).
+    std::function<void()> clearWorld;
+    /// Builds the city of a target record as the backdrop and makes it the current target.
+    std::function<void(int targetId)> createCity;
+    /// Places the camera at a target's player position.
+    std::function<void(int targetId)> createCamera;
+    /// Hides the player's weapon.
+    std::function<void()> hideWeapon;
+    /// Starts the level of the level record (or the current target) and opens the drawing screen.
+    std::function<void()> setTargetId;
+};
+
+class UI_Main : public UIParent {
+public:
+    static inline UI_Main* instance = nullptr;
+    static inline MainPanelWorld world;
+
+    // Scene settings.
+    /// The title; its idle animation is the first component that is not a transform.
+    engine::Ref<engine::GameObject> m_Main_Anim_Obj;
+    /// The start button.
+    engine::Ref<engine::GameObject> m_SelectTarget_Btn_Obj;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void OpenPanel() override;
+
+    void Init();
+    void OnClick_SelectTarget_Btn();
+    void OnClose();
+
+private:
+    engine::Sequence IOnInit();
+    engine::Sequence IOnClick_SelectTarget_Btn();
+    void SetTitleAnimation(bool on);
+    bool wired_ = false;
+};
+
+}  // namespace game
