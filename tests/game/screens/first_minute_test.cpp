@@ -1,0 +1,223 @@
+// The game's first minute on the real content and scene, headless: the loading panel, the title
+// screen, the currency bar and the prompt.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/analytics/analytics.h"
+#include "engine/device/device.h"
+#include "engine/prefs/prefs.h"
+#include "engine/res/res.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
+#include "game/content/game_clock.h"
+#include "game/content/ui_config.h"
+#include "game/profile/user_data.h"
+#include "game/scene/game_scene.h"
+#include "game/screens/ui_loading.h"
+#include "game/screens/ui_main.h"
+#include "game/screens/ui_prompt.h"
+#include "game/screens/ui_top.h"
+#include "game/ui/ui_manager.h"
+
+using namespace engine;
+using namespace game;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FirstMinuteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = fs::temp_directory_path() /
+               ("ss-first-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
+        fs::remove_all(data);
+        ASSERT_EQ(Prefs::Setup({data}), PrefsStatus::Ok);
+        Analytics::Setup({data});
+        Resources::Setup({fs::path(SS_SOURCE_ASSETS)});
+        Time::Reset();
+        Random::InitState(3);
+        GameClock::SetNow({2026, 12, 23, 9, 0, 0});
+    }
+    void Start(const std::string& language = "English") {
+        Device::Setup({.screenWidth = 1080,
+                       .screenHeight = 1920,
+                       .systemLanguage = language,
+                       .useControllers = false});
+        scene = std::make_unique<Scene>();
+        TweenSystem::Setup(*scene);
+        ui::Setup();
+        auto built = scene::BuildGameScene();
+        ASSERT_TRUE(built.startUp.ok) << built.startUp.error;
+    }
+    void TearDown() override {
+        scene.reset();
+        UI_Main::world = {};
+        ui::Shutdown();
+        TweenSystem::Shutdown();
+        Device::Shutdown();
+        Analytics::Shutdown();
+        Resources::Shutdown();
+        Prefs::Shutdown();
+        GameClock::UseSystemClock();
+        Time::Reset();
+        fs::remove_all(data);
+    }
+    void Frames(int n, float dt = 1.0f / 60) {
+        for (int i = 0; i < n; ++i) scene->RunFrame(dt);
+    }
+    bool Open(UIID id) {
+        GameObject* g = UIManager::GetUi(id);
+        return g && g->activeSelf();
+    }
+    static inline int runs = 0;
+    fs::path data;
+    std::unique_ptr<Scene> scene;
+};
+
+TEST_F(FirstMinuteTest, TheMainPanelFollowsTheLoadingBarAfterTwoSecondsWhateverTheFrameRate) {
+    for (float fps : {30.0f, 60.0f, 144.0f}) {
+        Start();
+        Frames(1, 1 / fps);
+        ASSERT_TRUE(Open(UIID::UI_Loading)) << fps;
+        double openedAt = -1;
+        for (int i = 0; i < int(fps * 3) && openedAt < 0; ++i) {
+            Frames(1, 1 / fps);
+            if (Open(UIID::UI_Main)) openedAt = Time::time();
+        }
+        EXPECT_NEAR(openedAt, 2.0 + 1 / fps, 2.5 / fps) << fps << " frames per second";
+        EXPECT_FALSE(Open(UIID::UI_Loading));
+        EXPECT_EQ(UIManager::Instance->curUIID, UIID::UI_Main);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(FirstMinuteTest, TheTipIsOneOfTheLanguagesTipsAndTheLabelsSpeakTheSystemLanguage) {
+    Start("Russian");
+    Frames(1);
+    auto* loading = UIManager::GetUi(UIID::UI_Loading)->GetComponent<UI_Loading>();
+    const std::string tip = loading->m_LoadingInfo_Text->text;
+    bool known = false;
+    for (int i = 0; i < loading->infoSum; ++i)
+        known |= tip == UI_Config::Instance->GetTxt("txt_loading_info_" + std::to_string(i));
+    EXPECT_TRUE(known) << tip;
+    EXPECT_EQ(UserData::GetLang(), "Russian");
+    Transform* label =
+        UIManager::GetUi(UIID::UI_Main)->transform()->Find("SelectTarget_Btn/txt_main_start");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->gameObject()->GetComponent<Text>()->text,
+              UI_Config::Instance->GetTxt("txt_main_start"));
+    EXPECT_NE(UI_Config::Instance->GetTxt("txt_main_start"), "Play");
+}
+
+TEST_F(FirstMinuteTest, WithNoTipsTheTextKeepsWhatTheSceneHasThere) {
+    Start();
+    Frames(1);
+    auto* loading = UIManager::GetUi(UIID::UI_Loading)->GetComponent<UI_Loading>();
+    UIManager::CloseUI(loading->gameObject(), false);
+    loading->infoSum = 0;
+    loading->m_LoadingInfo_Text->text = "as laid out";
+    UIManager::OpenUI(UIID::UI_Loading, UIID::UI_None);
+    EXPECT_EQ(loading->m_LoadingInfo_Text->text, "as laid out");
+}
+
+TEST_F(FirstMinuteTest, TheIntroShowsTheTitleThenTheButtonAndTheButtonStartsTheFirstLevel) {
+    int started = 0;
+    UI_Main::world.setTargetId = [&] { ++started; };
+    Start();
+    Frames(1);
+    auto* main = UIManager::GetUi(UIID::UI_Main)->GetComponent<UI_Main>();
+    UIManager::CloseUI(UIManager::GetUi(UIID::UI_Loading), false);
+    UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
+    EXPECT_FALSE(main->m_Main_Anim_Obj->activeSelf());
+    EXPECT_FALSE(main->m_SelectTarget_Btn_Obj->activeSelf());
+    Frames(19);  // 0.32 s
+    EXPECT_TRUE(main->m_Main_Anim_Obj->activeSelf());
+    EXPECT_FALSE(main->m_SelectTarget_Btn_Obj->activeSelf());
+    Frames(36);  // 0.92 s
+    EXPECT_TRUE(main->m_SelectTarget_Btn_Obj->activeSelf());
+
+    // A fresh profile is on level 1 of mode 1: the button goes straight into the level.
+    main->OnClick_SelectTarget_Btn();
+    EXPECT_FALSE(main->m_SelectTarget_Btn_Obj->activeSelf());
+    Frames(32);
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(main->gameObject()->activeSelf());
+    EXPECT_NEAR(main->m_Main_Anim_Obj->transform()->localScale().x, 2.5f, 1e-3);
+    EXPECT_NEAR(main->m_Main_Anim_Obj->transform()->localEulerAngles().z, 10, 1e-2);
+}
+
+TEST_F(FirstMinuteTest, OnALaterLevelTheButtonOpensTheTargetSelectionInstead) {
+    int started = 0;
+    UI_Main::world.setTargetId = [&] { ++started; };
+    Start();
+    Frames(1);
+    UserData::SetRecentLevel(2);
+    GameObject* select =
+        GameObject::CreateUI("UI_SelectTarget", UIManager::Instance->transform()->parent(), false);
+    select->AddComponent<UIParent>();
+    UIManager::Instance->Uis[Index(UIID::UI_SelectTarget)] = select;
+    auto* main = UIManager::GetUi(UIID::UI_Main)->GetComponent<UI_Main>();
+    UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
+    main->OnClick_SelectTarget_Btn();
+    Frames(32);
+    EXPECT_EQ(started, 0);
+    EXPECT_TRUE(select->activeSelf());
+    EXPECT_FALSE(main->gameObject()->activeSelf());
+}
+
+TEST_F(FirstMinuteTest, TheCurrencyBarSitsOnItsPanelAndShowsFragmentsOnlyOverEquipmentAndGifts) {
+    Start();
+    Frames(1);
+    GameObject* barObj = UIManager::GetUi(UIID::UI_Top);
+    auto* bar = barObj->GetComponent<UI_Top>();
+    GameObject* main = UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
+    EXPECT_TRUE(barObj->activeSelf());
+    EXPECT_EQ(barObj->transform()->GetSiblingIndex(), main->transform()->GetSiblingIndex() + 1);
+    EXPECT_TRUE(bar->m_Gold_Obj->activeSelf());
+    EXPECT_FALSE(bar->m_WeaponDebris_Obj->activeSelf()) << "over the title screen only gold shows";
+
+    GameObject* equip = GameObject::CreateUI("UI_Equip", barObj->transform()->parent(), false);
+    equip->AddComponent<UIParent>()->UI_Top_Obj = barObj;
+    UIManager::Instance->Uis[Index(UIID::UI_Equip)] = equip;
+    UserData::SetGold(12000);
+    UserData::SetScopeDebris(35);
+    UIManager::OpenUI(UIID::UI_Equip, UIID::UI_None);
+    EXPECT_EQ(barObj->transform()->GetSiblingIndex(), equip->transform()->GetSiblingIndex() + 1);
+    for (GameObject* g : {bar->m_WeaponDebris_Obj.Get(), bar->m_ScopeDebris_Obj.Get(),
+                          bar->m_PendantDebris_Obj.Get()})
+        EXPECT_TRUE(g->activeSelf());
+    EXPECT_EQ(bar->m_GoldNum_Text->text, "12000");
+    EXPECT_EQ(bar->m_ScopeDebrisNum_Text->text, "35");
+
+    UserData::SubGold(500);
+    EXPECT_EQ(bar->m_GoldNum_Text->text, "12000");
+    Frames(2);  // the next physics step polls
+    EXPECT_EQ(bar->m_GoldNum_Text->text, "11500");
+}
+
+TEST_F(FirstMinuteTest, APromptShownAgainShowsOnlyTheNewMessageAndRestartsItsTimer) {
+    Start();
+    Frames(1);
+    UIManager::CloseUI(UIManager::GetUi(UIID::UI_Loading), false);
+    UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
+    GameObject* obj = UIManager::OpenUI(UIID::UI_Prompt, UIID::UI_None);
+    auto* prompt = obj->GetComponent<UI_Prompt>();
+    prompt->Init(2);
+    EXPECT_EQ(UIManager::Instance->curUIID, UIID::UI_Main) << "the prompt never becomes current";
+    Frames(40);
+    UIManager::OpenUI(UIID::UI_Prompt, UIID::UI_None);
+    prompt->Init(0);
+    Transform* messages = prompt->m_PromptText_Tra.Get();
+    EXPECT_TRUE(messages->GetChild(0)->gameObject()->activeSelf());
+    EXPECT_FALSE(messages->GetChild(2)->gameObject()->activeSelf());
+    Frames(55);
+    EXPECT_TRUE(obj->activeSelf()) << "the timer started again at the second message";
+    Frames(10);
+    EXPECT_FALSE(obj->activeSelf());
+    EXPECT_EQ(UIManager::Instance->curUIID, UIID::UI_Main);
+}
+
+}  // namespace
