@@ -115,11 +115,7 @@ void Dropdown::Show() {
     if (top - height < canvasRect.y + 20 && tr.y + 8 + height <= canvasRect.y + canvasRect.height)
         top = tr.y + 8 + height;
 
-    auto sprite = listSprite ? listSprite : Resources::Load<Sprite>("Engine/UI/Rounded");
-    if (!sprite) {
-        RegisterBuiltinSprites();
-        sprite = Resources::Load<Sprite>("Engine/UI/Rounded");
-    }
+    auto sprite = listSprite ? listSprite : BuiltinSprite("Engine/UI/Rounded");
     GameObject* list = GameObject::CreateUI("Dropdown List", host);
     ui::SetRect(list->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {(bl.x + tr.x) * 0.5f, top},
                 {width, height}, {0.5f, 1});

@@ -158,4 +158,13 @@ void RegisterBuiltinSprites() {
     Resources::Register<Sprite>("Engine/UI/Knob", Sprite::Create(knobTex, Vec4(0), 100, "Knob"));
 }
 
+std::shared_ptr<Sprite> BuiltinSprite(const std::string& path) {
+    auto s = Resources::Load<Sprite>(path);
+    if (!s) {
+        RegisterBuiltinSprites();
+        s = Resources::Load<Sprite>(path);
+    }
+    return s;
+}
+
 }  // namespace engine

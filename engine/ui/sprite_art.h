@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -70,6 +71,8 @@ std::shared_ptr<Sprite> MakeCircleSprite(int diameter, Vec4 colour = {1, 1, 1, 1
 ///   "Engine/UI/Circle"  white disc
 ///   "Engine/UI/Knob"    white disc with a soft grey rim (slider handles)
 void RegisterBuiltinSprites();
+/// One of the built-in sprites above (registering them first when needed).
+std::shared_ptr<Sprite> BuiltinSprite(const std::string& path);
 
 template <typename Sdf>
 void TexturePainter::FillSdf(float x0, float y0, float x1, float y1, Sdf&& sdf, Vec4 colour) {

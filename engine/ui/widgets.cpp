@@ -4,19 +4,6 @@
 #include "engine/ui/sprite_art.h"
 
 namespace engine::ui {
-namespace {
-
-std::shared_ptr<Sprite> Builtin(const char* path) {
-    auto s = Resources::Load<Sprite>(path);
-    if (!s) {
-        RegisterBuiltinSprites();
-        s = Resources::Load<Sprite>(path);
-    }
-    return s;
-}
-
-}  // namespace
-
 void SetRect(RectTransform* rt, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size, Vec2 pivot) {
     if (!rt) return;
     rt->SetAnchors(anchorMin, anchorMax);
@@ -61,7 +48,7 @@ Text* CreateText(const std::string& name, Transform* parent, const std::string& 
 
 Button* CreateButton(const std::string& name, Transform* parent, const std::string& label,
                      Vec2 size, Vec4 colour, Vec4 labelColour, int fontSize) {
-    Image* bg = CreateImage(name, parent, size, colour, Builtin("Engine/UI/Button"));
+    Image* bg = CreateImage(name, parent, size, colour, BuiltinSprite("Engine/UI/Button"));
     auto* b = bg->gameObject()->AddComponent<Button>();
     b->targetGraphic = bg;
     b->pressedSink = 6;
@@ -77,7 +64,7 @@ Button* CreateButton(const std::string& name, Transform* parent, const std::stri
 Slider* CreateSlider(const std::string& name, Transform* parent, Vec2 size, Vec4 fillColour) {
     GameObject* root = GameObject::CreateUI(name, parent);
     root->rectTransform()->SetSizeDelta(size);
-    auto rounded = Builtin("Engine/UI/Rounded");
+    auto rounded = BuiltinSprite("Engine/UI/Rounded");
     const float barH = size.y * 0.4f;
     Image* back =
         CreateImage("Background", root->transform(), {0, barH}, {0.8f, 0.8f, 0.8f, 1}, rounded);
@@ -90,7 +77,7 @@ Slider* CreateSlider(const std::string& name, Transform* parent, Vec2 size, Vec4
     GameObject* slideArea = GameObject::CreateUI("Handle Slide Area", root->transform());
     slideArea->rectTransform()->Stretch();
     Image* handle = CreateImage("Handle", slideArea->transform(), {size.y, 0}, {1, 1, 1, 1},
-                                Builtin("Engine/UI/Knob"));
+                                BuiltinSprite("Engine/UI/Knob"));
     SetRect(handle->rectTransform(), {0, 0}, {0, 1}, {0, 0}, {size.y, 0});
     handle->preserveAspect = true;
     auto* s = root->AddComponent<Slider>();
@@ -106,7 +93,7 @@ Slider* CreateSlider(const std::string& name, Transform* parent, Vec2 size, Vec4
 
 Dropdown* CreateDropdown(const std::string& name, Transform* parent,
                          const std::vector<std::string>& options, Vec2 size) {
-    Image* bg = CreateImage(name, parent, size, {1, 1, 1, 1}, Builtin("Engine/UI/Button"));
+    Image* bg = CreateImage(name, parent, size, {1, 1, 1, 1}, BuiltinSprite("Engine/UI/Button"));
     auto* d = bg->gameObject()->AddComponent<Dropdown>();
     d->targetGraphic = bg;
     Text* label = CreateText("Label", bg->transform(), "", {0, 0}, 44, colours::kNavy,
