@@ -154,12 +154,17 @@ void Dropdown::Show() {
         });
         Text* t = ui::CreateText("Text", item->transform(), label, {0, 0}, fontSize, itemTextColor,
                                  TextAnchor::MiddleLeft);
-        ui::SetRect(t->rectTransform(), {0, 0}, {1, 1}, {10, 0}, {-60, 0});
+        // From 20 units in on the left to the check mark's column on the right; a long option
+        // shrinks to fit on its line (never below 30).
+        ui::SetRect(t->rectTransform(), {0, 0}, {1, 1}, {-25, 0}, {-90, 0});
         t->horizontalOverflow = HorizontalWrapMode::Overflow;
+        t->resizeTextForBestFit = true;
+        t->resizeTextMinSize = std::min(30, fontSize);
+        t->resizeTextMaxSize = fontSize;
         if (i == value_) {
-            Text* mark = ui::CreateText("Check", item->transform(), "\u2713", {60, 60}, fontSize,
+            Text* mark = ui::CreateText("Check", item->transform(), "\u2713", {50, 60}, fontSize,
                                         itemTextColor);
-            ui::SetRect(mark->rectTransform(), {1, 0.5f}, {1, 0.5f}, {-40, 0}, {60, 60});
+            ui::SetRect(mark->rectTransform(), {1, 0.5f}, {1, 0.5f}, {-35, 0}, {50, 60});
         }
     }
     // Open with the current option in view.

@@ -175,6 +175,12 @@ int Fonts::FaceFor(char32_t cp, FontStyle style) {
     return found;
 }
 
+bool Fonts::HasGlyph(char32_t cp, FontStyle style) {
+    const int face = FaceFor(cp, style);
+    TTF_Font* f = Open(Ready(), face, 32);
+    return f && TTF_GlyphIsProvided32(f, Uint32(cp));
+}
+
 std::string Fonts::FaceName(int face) {
     Library& lib = Ready();
     if (face < 0 || face >= int(lib.faces.size())) return "box";

@@ -42,6 +42,8 @@ public:
 
     /// The id of the first face of the style's chain that has `codepoint`, or kBoxFace.
     static int FaceFor(char32_t codepoint, FontStyle style);
+    /// Whether some face of the style's chain draws `codepoint` (otherwise it shows as a box).
+    static bool HasGlyph(char32_t codepoint, FontStyle style = FontStyle::Normal);
     /// A readable name of a face ("DejaVu Sans", "WenQuanYi Micro Hei"), "box" for kBoxFace.
     static std::string FaceName(int face);
     /// Whether a face of the regular chain could be opened (index in the chain).

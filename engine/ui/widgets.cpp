@@ -98,9 +98,14 @@ Dropdown* CreateDropdown(const std::string& name, Transform* parent,
     d->targetGraphic = bg;
     Text* label = CreateText("Label", bg->transform(), "", {0, 0}, 44, colours::kNavy,
                              TextAnchor::MiddleLeft);
-    SetRect(label->rectTransform(), {0, 0}, {1, 1}, {-20, 5}, {-120, -10});
-    Text* arrow = CreateText("Arrow", bg->transform(), "\u25BC", {80, 80}, 36, colours::kNavy);
-    SetRect(arrow->rectTransform(), {1, 0.5f}, {1, 0.5f}, {-50, 5}, {80, 80});
+    SetRect(label->rectTransform(), {0, 0}, {1, 1}, {-20, 5}, {-100, -10});
+    // One line: a long option shrinks (never below 30) rather than wrapping.
+    label->horizontalOverflow = HorizontalWrapMode::Overflow;
+    label->resizeTextForBestFit = true;
+    label->resizeTextMinSize = 30;
+    label->resizeTextMaxSize = 44;
+    Text* arrow = CreateText("Arrow", bg->transform(), "\u25BC", {60, 80}, 32, colours::kNavy);
+    SetRect(arrow->rectTransform(), {1, 0.5f}, {1, 0.5f}, {-40, 5}, {60, 80});
     d->captionText = label;
     d->AddOptions(options);
     return d;

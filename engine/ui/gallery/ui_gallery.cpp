@@ -31,17 +31,17 @@ const Strings kStrings[3] = {
      "Settings",
      "Locked",
      "Volume",
-     "Faded panel 50 %",
+     "Faded to 50 %",
      "Scope view",
      {"English", "Русский", "中文"}},
     {"Русский",
      "Элементы",
-     "Найдите цель в толпе и сделайте выстрел, пока не вышло время.",
+     "Найдите цель в толпе и сделайте точный выстрел.",
      "Играть",
      "Настройки",
      "Закрыто",
      "Громкость",
-     "Полупрозрачная панель",
+     "Прозрачность 50 %",
      "Прицел",
      {"English", "Русский", "中文"}},
     {"中文",
@@ -51,7 +51,7 @@ const Strings kStrings[3] = {
      "设置",
      "未解锁",
      "音量",
-     "半透明面板 50 %",
+     "半透明 50 %",
      "瞄准镜画面",
      {"English", "Русский", "中文"}},
 };
@@ -101,24 +101,26 @@ void BuildColumn(Transform* parent, const Strings& s, int index,
         std::string("Column ") + s.language, parent,
         Vec4(colours::kOffWhite.r, colours::kOffWhite.g, colours::kOffWhite.b, 0.9f), card);
     bg->type = ImageType::Sliced;
-    Transform* col = bg->transform();
-    GameObject* content = GameObject::CreateUI("Content", col);
+    GameObject* content = GameObject::CreateUI("Content", bg->transform());
     SetRect(content->rectTransform(), {0, 0}, {1, 1}, {0, 0}, {-40, -40});
     Transform* c = content->transform();
 
+    // Rows from the top; `y` is the distance down from the content's top edge.
     float y = 0;
     Label(c, s.language, y, 64, 56, colours::kNavy, TextAnchor::MiddleLeft, FontStyle::Bold);
     y += 74;
     Label(c, s.heading, y, 44, 34, colours::kTeal, TextAnchor::MiddleLeft, FontStyle::Bold);
     y += 50;
-    Text* body = Label(c, s.body, y, 180, 34);
-    body->lineSpacing = 1.0f;
-    y += 190;
+    Text* body = Label(c, s.body, y, 200, 34);
+    body->resizeTextForBestFit = true;
+    body->resizeTextMinSize = 30;
+    body->resizeTextMaxSize = 34;
+    y += 210;
 
     GalleryButton(c, s.primary, colours::kOrange, y);
-    y += 135;
+    y += 130;
     GalleryButton(c, s.secondary, colours::kTeal, y);
-    y += 135;
+    y += 130;
     GalleryButton(c, s.locked, colours::kOrange, y)->SetInteractable(false);
     y += 140;
 
@@ -132,44 +134,39 @@ void BuildColumn(Transform* parent, const Strings& s, int index,
     Dropdown* dd =
         CreateDropdown("Dropdown", c, {s.options[0], s.options[1], s.options[2]}, {0, 110});
     Row(dd->rectTransform(), y, 110);
-    dd->captionText->fontSize = 40;
+    dd->captionText->resizeTextMaxSize = 40;
     dd->SetValueWithoutNotify(index);
     y += 125;
 
     // Images: a simple sprite, a 9-sliced card, a radial and a horizontal fill.
     GameObject* icons = GameObject::CreateUI("Images", c);
-    Row(icons->rectTransform(), y, 80);
+    Row(icons->rectTransform(), y, 70);
     auto coin = CoinSprite();
     const Vec4 tints[4] = {{1, 1, 1, 1}, colours::kTeal, colours::kOrange, colours::kRed};
     for (int i = 0; i < 4; ++i) {
-        Image* img =
-            CreateImage("Image " + std::to_string(i), icons->transform(), {80, 80}, tints[i],
-                        i == 0   ? coin
-                        : i == 1 ? card
-                                 : BuiltinSprite("Engine/UI/Circle"));
-        SetRect(img->rectTransform(), {float(i) / 3.0f, 0.5f}, {float(i) / 3.0f, 0.5f}, {0, 0},
-                {80, 80}, {float(i) / 3.0f, 0.5f});
+        auto sprite = i == 0 ? coin : i == 2 ? BuiltinSprite("Engine/UI/Circle") : card;
+        Image* img = CreateImage("Image " + std::to_string(i), icons->transform(), {64, 64},
+                                 tints[i], sprite);
+        const float ax = (float(i) + 0.5f) / 4.0f;
+        SetRect(img->rectTransform(), {ax, 0.5f}, {ax, 0.5f}, {0, 0}, {64, 64});
         if (i == 2) {
             img->type = ImageType::Filled;
             img->fillMethod = FillMethod::Radial360;
             img->fillOrigin = kRadialTop;
             img->fillAmount = 0.7f;
         } else if (i == 3) {
-            img->sprite = card;
             img->type = ImageType::Filled;
             img->fillMethod = FillMethod::Horizontal;
             img->fillAmount = 0.5f;
         }
     }
-    y += 95;
+    y += 85;
 
     // A raw image of a render texture: a second camera's view of the sphere.
     RawImage* scope = GameObject::CreateUI("Scope", c)->AddComponent<RawImage>(scopeTexture);
-    Row(scope->rectTransform(), y, 170);
-    Text* scopeLabel =
-        Label(scope->transform(), s.scope, 0, 50, 30, {1, 1, 1, 1}, TextAnchor::MiddleCenter);
-    scopeLabel->rectTransform()->SetAnchoredPosition({0, -4});
-    y += 185;
+    Row(scope->rectTransform(), y, 150);
+    Label(scope->transform(), s.scope, 0, 44, 30, {1, 1, 1, 1}, TextAnchor::MiddleCenter);
+    y += 165;
 
     // A horizontal scroll view of numbered cards, clipped to its viewport.
     ScrollRect* scroll =
@@ -193,7 +190,11 @@ void BuildColumn(Transform* parent, const Strings& s, int index,
     Image* faded = CreateImage("Faded", c, {0, 90}, colours::kNavy, card);
     Row(faded->rectTransform(), y, 90);
     faded->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
-    Label(faded->transform(), s.faded, 0, 90, 34, {1, 1, 1, 1}, TextAnchor::MiddleCenter);
+    Text* fadedLabel =
+        Label(faded->transform(), s.faded, 0, 90, 34, {1, 1, 1, 1}, TextAnchor::MiddleCenter);
+    fadedLabel->resizeTextForBestFit = true;
+    fadedLabel->resizeTextMinSize = 30;
+    fadedLabel->resizeTextMaxSize = 34;
 }
 
 void BuildWorld(std::shared_ptr<RenderTexture> scopeTarget) {
@@ -276,7 +277,7 @@ GameObject* BuildUiGallery(Scene& scene, const std::string& language) {
     title->resizeTextMaxSize = 72;
 
     // Columns between the title band and a strip at the bottom where the 3D scene shows.
-    const float margin = 60, gap = 30, top = 210, bottom = 300;
+    const float margin = 60, gap = 30, top = 210, bottom = 200;
     const int n = int(columns.size());
     const float span = n == 1 ? 640 : 1080 - 2 * margin;
     const float width = (span - gap * float(n - 1)) / float(n);
