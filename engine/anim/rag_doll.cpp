@@ -56,6 +56,10 @@ constexpr JointSpec kJointSpecs[] = {
     {HumanoidBone::UpperLeg_R, HumanoidBone::LowerLeg_R, JointKind::Hinge, 0, 140, 0},
 };
 
+/// The most a part keeps of the animation's motion when the figure falls, m/s and rad/s.
+constexpr float kMaxInheritedSpeed = 8;
+constexpr float kMaxInheritedSpin = 15;
+
 int NextIgnoreGroup() {
     static std::atomic<int> next{1};
     return next++;
@@ -170,6 +174,13 @@ void RagDoll::Activate() {
         rb->SetAngularDrag(config_.angularDrag);
         rb->SetIsKinematic(false);
         rb->SetUseGravity(true);
+        // A part keeps the speed the animation gave it, but a figure teleported just before
+        // (a spawn, a warp) would carry that jump as speed and fly off.
+        Vec3 v = rb->velocity(), w = rb->angularVelocity();
+        if (glm::length(v) > kMaxInheritedSpeed)
+            rb->SetVelocity(glm::normalize(v) * kMaxInheritedSpeed);
+        if (glm::length(w) > kMaxInheritedSpin)
+            rb->SetAngularVelocity(glm::normalize(w) * kMaxInheritedSpin);
     }
     MakeJoints();
     activated_ = true;

@@ -36,7 +36,8 @@ struct QueryFilter {
         const PhysObject* info =
             InfoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         if (!info) return false;
-        if (!((unsigned(mask) >> info->layer) & 1u)) return false;
+        // The layer is read from the object: a query sees a change at once.
+        if (!((unsigned(mask) >> info->go->layer()) & 1u)) return false;
         if (info->trigger && !triggers) return false;
         return !info->go->IsDestroying();
     }

@@ -185,6 +185,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     s.world = this;
     s.slot = colliders_.size();
     colliders_.push_back(&c);
+    colliderWatch_.push_back({});
     s.info.collider = &c;
     s.info.go = c.gameObject();
     s.info.layer = c.gameObject()->layer();
@@ -194,6 +195,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
         Rigidbody* rb = c.gameObject()->GetComponent<Rigidbody>();
         if (rb && rb->state_ && rb->state_->world == this) {
             s.body = rb;
+            WatchOf(c).transform = nullptr;
             rb->state_->colliders.push_back(&c);
             RebuildBody(*rb);
             return;
@@ -221,7 +223,10 @@ void PhysicsWorld::MakeStandalone(Collider& c) {
     // Solid static colliders rest; triggers stay awake so that they see other resting things.
     s.object->forceActivationState(s.info.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     const Mat4& m = c.transform()->localToWorldMatrix();
-    s.lastMatrix = m;
+    Watch& w = WatchOf(c);
+    w.transform = c.transform();
+    w.last = m;
+    w.attention = false;
     s.object->setWorldTransform(PoseOf(*c.transform(), m, s.desc.center));
     world_->addCollisionObject(s.object.get(), kObjectGroup, btBroadphaseProxy::AllFilter);
     s.shapeDirty = false;
@@ -242,8 +247,10 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     ForgetPairs(c);
     Collider* last = colliders_.back();
     colliders_[s.slot] = last;
+    colliderWatch_[s.slot] = colliderWatch_.back();
     last->state_->slot = s.slot;
     colliders_.pop_back();
+    colliderWatch_.pop_back();
     c.state_.reset();
     MaybeFree();
 }
@@ -252,28 +259,26 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
     ColliderState& s = *c.state_;
     s.shapeDirty = true;
     s.info.ignoreGroup = c.ignoreGroup();
-    if (s.body) s.body->state_->shapeDirty = true;
+    if (s.body) {
+        s.body->state_->shapeDirty = true;
+        WatchOf(*s.body).attention = true;
+    }
     s.readd = true;  // ignore groups decide pairs
+    WatchOf(c).attention = true;
 }
 
 void PhysicsWorld::PlaceStandalone(Collider& c, const Mat4& m) {
     ColliderState& s = *c.state_;
     s.object->setWorldTransform(PoseOf(*c.transform(), m, s.desc.center));
-    s.lastMatrix = m;
+    WatchOf(c).last = m;
     world_->updateSingleAabb(s.object.get());
 }
 
-void PhysicsWorld::SyncCollider(Collider& c) {
+void PhysicsWorld::SyncCollider(Collider& c, const Mat4& m) {
     ColliderState& s = *c.state_;
     if (s.body) return;  // moves with its body
     Transform& t = *c.transform();
-    const Mat4& m = t.localToWorldMatrix();
-    const int layer = c.gameObject()->layer();
-    if (layer != s.info.layer) {
-        s.info.layer = layer;
-        s.readd = true;
-    }
-    const bool moved = m != s.lastMatrix;
+    const bool moved = m != WatchOf(c).last;
     if (moved || s.shapeDirty) {
         ShapeDesc d = c.Describe(t.lossyScale());
         if (!(d == s.desc)) {
@@ -295,6 +300,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         Readd(s.object.get(), false, !s.info.trigger);
         s.readd = false;
     }
+    WatchOf(c).attention = false;
 }
 
 void PhysicsWorld::Readd(btCollisionObject* o, bool isBody, bool staticSolid) {
@@ -319,6 +325,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     s.world = this;
     s.slot = bodies_.size();
     bodies_.push_back(&b);
+    bodyWatch_.push_back({b.transform(), Mat4(0.0f), false});
     s.info.body = &b;
     s.info.go = b.gameObject();
     s.info.layer = b.gameObject()->layer();
@@ -335,6 +342,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
         if (cs->object) world_->removeCollisionObject(cs->object.get());
         cs->object.reset();
         cs->body = &b;
+        WatchOf(*c).transform = nullptr;
         ForgetPairs(*c);
         s.colliders.push_back(c);
     }
@@ -361,8 +369,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     std::vector<Collider*> orphans = std::move(s.colliders);
     Rigidbody* last = bodies_.back();
     bodies_[s.slot] = last;
+    bodyWatch_[s.slot] = bodyWatch_.back();
     last->state_->slot = s.slot;
     bodies_.pop_back();
+    bodyWatch_.pop_back();
     b.state_.reset();
     // Its colliders stay in the world on their own.
     for (Collider* c : orphans) {
@@ -378,8 +388,7 @@ void PhysicsWorld::BodySettingsChanged(Rigidbody& b) {
     ApplyBodySettings(b);
     if (wasDynamic != s.info.dynamic) {
         // Kinematic bodies ignore static colliders; a dynamic one must find those pairs now.
-        s.lastMatrix = Mat4(0.0f);  // take the Transform as it is now
-        PlaceBody(b, b.transform()->localToWorldMatrix());
+        PlaceBody(b, b.transform()->localToWorldMatrix());  // from the Transform as it is now
         Readd(s.rb.get(), true, false);
     }
 }
@@ -454,7 +463,6 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     if (s.rb) {
         ApplySurface(*s.rb, s.colliders.empty() ? nullptr : s.colliders.front());
         ApplyBodySettings(b);
-        s.lastMatrix = Mat4(0.0f);
         PlaceBody(b, b.transform()->localToWorldMatrix());
         if (s.rb->isInWorld()) Readd(s.rb.get(), true, false);
     }
@@ -471,23 +479,16 @@ void PhysicsWorld::PlaceBody(Rigidbody& b, const Mat4& m) {
         rb.setInterpolationWorldTransform(pose);
         rb.activate(true);
     }
-    s.lastMatrix = m;
+    WatchOf(b).last = m;
     s.lastWritten = pose;
     if (rb.isInWorld()) world_->updateSingleAabb(&rb);
 }
 
-void PhysicsWorld::SyncBody(Rigidbody& b) {
+void PhysicsWorld::SyncBody(Rigidbody& b, const Mat4& m) {
     BodyState& s = *b.state_;
-    Transform& t = *b.transform();
-    const Mat4& m = t.localToWorldMatrix();
-    const int layer = b.gameObject()->layer();
-    if (layer != s.info.layer) {
-        s.info.layer = layer;
-        for (Collider* c : s.colliders) c->state_->info.layer = layer;
-        s.readd = true;
-    }
-    const bool moved = m != s.lastMatrix;
-    if (moved && t.lossyScale() != s.lastScale) s.shapeDirty = true;
+    Watch& w = WatchOf(b);
+    const bool moved = m != w.last;
+    if (moved && w.transform->lossyScale() != s.lastScale) s.shapeDirty = true;
     if (s.shapeDirty)
         RebuildBody(b);
     else if (moved)
@@ -496,23 +497,63 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
         Readd(s.rb.get(), true, false);
         s.readd = false;
     }
+    WatchOf(b).attention = false;
 }
 
-void PhysicsWorld::Sync() {
-    if (matrixEpoch_ != LayerMatrixEpoch()) {
+void PhysicsWorld::Sync(bool full) {
+    if (full) {
+        // Layers and the layer matrix decide which pairs exist; queries read layers live.
+        const bool matrixMoved = matrixEpoch_ != LayerMatrixEpoch();
         matrixEpoch_ = LayerMatrixEpoch();
-        for (Rigidbody* b : bodies_) b->state_->readd = true;
-        for (Collider* c : colliders_) c->state_->readd = true;
+        for (size_t i = 0; i < bodies_.size(); ++i) {
+            BodyState& s = *bodies_[i]->state_;
+            const int layer = bodies_[i]->gameObject()->layer();
+            if (layer != s.info.layer || matrixMoved) {
+                s.info.layer = layer;
+                for (Collider* c : s.colliders) c->state_->info.layer = layer;
+                s.readd = true;
+                bodyWatch_[i].attention = true;
+            }
+        }
+        for (size_t i = 0; i < colliders_.size(); ++i) {
+            ColliderState& s = *colliders_[i]->state_;
+            if (s.body) continue;
+            const int layer = colliders_[i]->gameObject()->layer();
+            if (layer != s.info.layer || matrixMoved) {
+                s.info.layer = layer;
+                s.readd = true;
+                colliderWatch_[i].attention = true;
+            }
+        }
     }
-    for (Rigidbody* b : bodies_) SyncBody(*b);
-    for (Collider* c : colliders_) SyncCollider(*c);
+    // The common case, nothing moved, costs one matrix compare per body and collider. The
+    // Transforms lie all over memory: fetching a few ahead lets their loads overlap.
+    constexpr size_t kAhead = 4;
+    auto prefetch = [](const Transform* t) {
+        const char* p = reinterpret_cast<const char*>(t);
+        for (size_t off = 0; off < sizeof(Transform); off += 64) __builtin_prefetch(p + off);
+    };
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + kAhead < bodyWatch_.size()) prefetch(bodyWatch_[i + kAhead].transform);
+        const Watch& w = bodyWatch_[i];
+        const Mat4& m = w.transform->localToWorldMatrix();
+        if (w.attention || m != w.last) SyncBody(*bodies_[i], m);
+    }
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (i + kAhead < colliderWatch_.size() && colliderWatch_[i + kAhead].transform)
+            prefetch(colliderWatch_[i + kAhead].transform);
+        const Watch& w = colliderWatch_[i];
+        if (!w.transform) continue;
+        const Mat4& m = w.transform->localToWorldMatrix();
+        if (w.attention || m != w.last) SyncCollider(*colliders_[i], m);
+    }
 }
 
 // ---- Stepping ----
 
 void PhysicsWorld::Step(float dt) {
     ++depth_;
-    Sync();
+    Sync(true);
     for (Rigidbody* b : bodies_)
         b->state_->preStepVelocity = ToVec(b->state_->rb->getLinearVelocity());
     world_->stepSimulation(dt, 0, dt);
@@ -544,7 +585,7 @@ void PhysicsWorld::WriteBack() {
         b->transform()->SetPositionAndRotation(p, r);
         s.lastWritten = t;
     }
-    for (auto& [depth, b] : moved) b->state_->lastMatrix = b->transform()->localToWorldMatrix();
+    for (auto& [depth, b] : moved) WatchOf(*b).last = b->transform()->localToWorldMatrix();
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int index) {

@@ -63,7 +63,6 @@ struct ColliderState {
     std::unique_ptr<btCollisionObject> object;  ///< only while not attached to a body
     PhysObject info;
     Rigidbody* body = nullptr;  ///< the body whose compound holds the shape
-    Mat4 lastMatrix{0.0f};
     bool shapeDirty = true;
     bool readd = false;
     size_t slot = 0;  ///< index in PhysicsWorld::colliders_
@@ -77,7 +76,6 @@ struct BodyState {
     std::vector<Collider*> colliders;  ///< in the compound's child order
     Vec3 com{0};  ///< centre of mass from the object's origin, object axes, scaled
     Vec3 lastScale{1};
-    Mat4 lastMatrix{0.0f};
     btTransform lastWritten;
     Vec3 preStepVelocity{0};
     bool shapeDirty = true;
@@ -112,8 +110,10 @@ public:
     /// Mass, kinematic switch, gravity, drag or sleep thresholds changed.
     void BodySettingsChanged(Rigidbody& b);
 
-    /// Moves into place every collider and body whose Transform changed, rebuilds changed shapes.
-    void Sync();
+    /// Moves into place every collider and body whose Transform changed and rebuilds changed
+    /// shapes. `full` (before a step) also takes layer changes, which decide pairs; queries
+    /// read layers live and need not.
+    void Sync(bool full = false);
     /// One fixed step: sync, simulate, write bodies back, send events.
     void Step(float dt);
     void ApplyConfig();
@@ -155,6 +155,13 @@ private:
         enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
         PairEntry pair;
     };
+    /// What Sync checks for each body and each collider, kept dense so that the check of an
+    /// unchanged scene is one pass over this array and the Transforms.
+    struct Watch {
+        Transform* transform = nullptr;  ///< null for a collider that moves with its body
+        Mat4 last{0.0f};                 ///< the world matrix as the physics world last took it
+        bool attention = true;           ///< a shape, setting or layer change waits
+    };
     struct JointSlot {
         uint32_t generation = 0;
         std::unique_ptr<btTypedConstraint> constraint;
@@ -168,8 +175,8 @@ private:
     bool Empty() const { return colliders_.empty() && bodies_.empty(); }
     void MakeStandalone(Collider& c);
     void PlaceStandalone(Collider& c, const Mat4& m);
-    void SyncCollider(Collider& c);
-    void SyncBody(Rigidbody& b);
+    void SyncCollider(Collider& c, const Mat4& m);
+    void SyncBody(Rigidbody& b, const Mat4& m);
     void RebuildBody(Rigidbody& b);
     void PlaceBody(Rigidbody& b, const Mat4& m);
     void ApplyBodySettings(Rigidbody& b);
@@ -190,8 +197,13 @@ private:
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    Watch& WatchOf(Collider& c) { return colliderWatch_[c.state_->slot]; }
+    Watch& WatchOf(Rigidbody& b) { return bodyWatch_[b.state_->slot]; }
+
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    std::vector<Watch> colliderWatch_;  // aligned with colliders_
+    std::vector<Watch> bodyWatch_;      // aligned with bodies_
     std::vector<JointSlot> joints_;
     std::vector<uint32_t> freeJoints_;
     PairMap triggers_, contacts_;  // pairs touching after the last step

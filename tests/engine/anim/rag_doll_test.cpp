@@ -140,6 +140,30 @@ TEST_F(RagDollPhysics, GravityOnAPartMakesTheFigureFall) {
     EXPECT_LT(PartCentre(HumanoidBone::Head).y, 1.5f);
 }
 
+TEST_F(RagDollPhysics, KeepsTheRunButNotATeleport) {
+    Ground();
+    MakeRagDoll();
+    animator->SetBool(Animator::kIsRun, true);
+    animator->SetMoveSpeed(4);
+    for (int f = 0; f < 40; ++f) {
+        root->transform()->Translate({0, 0, 4.0f / 60});
+        Frames(1);
+    }
+    ragDoll->Activate();
+    EXPECT_GT(ragDoll->body(HumanoidBone::Spine)->velocity().z, 2)
+        << "a running figure falls forward";
+
+    ragDoll->Deactivate();
+    Frames(2);
+    root->transform()->SetPosition({50, 0, 0});  // a warp
+    Frames(1);
+    ragDoll->Activate();
+    for (HumanoidBone b : RagDoll::kParts)
+        EXPECT_LE(glm::length(ragDoll->body(b)->velocity()), 8.01f);
+    Frames(120);
+    EXPECT_NEAR(PartCentre(HumanoidBone::Pelvis).x, 50, 2) << "it falls where it stood";
+}
+
 TEST_F(RagDollPhysics, DestroyingFallingFiguresLeavesNothing) {
     Ground();
     size_t before = detail::LiveObjectCount();
