@@ -21,6 +21,8 @@ namespace {
 
 // ---- Shaders ----
 
+// One source, compiled per feature set (see ProgramKey): LIT, SKINNED (four weights) or SKIN1
+// (one bone), TEX (a main texture), FOG, FLAT (face normals). Features left out cost nothing.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -36,68 +38,95 @@ uniform mat4 uViewProj;
 uniform mat4 uView;
 uniform vec4 uTexST;
 uniform float uFlipV;
+#if defined(LIT) && !defined(FLAT)
 out vec3 vNormal;
+#endif
+#ifdef FLAT
 out vec3 vWorld;
+#endif
+#ifdef TEX
 out vec2 vUv;
+#endif
+#ifdef FOG
 out float vDepth;
+#endif
 void main() {
 #if defined(SKINNED)
     mat4 skin = uBones[aBones.x] * aWeights.x + uBones[aBones.y] * aWeights.y +
                 uBones[aBones.z] * aWeights.z + uBones[aBones.w] * aWeights.w;
     vec4 world = skin * vec4(aPos, 1.0);
-    vNormal = mat3(skin) * aNormal;
+    mat3 normalMatrix = mat3(skin);
 #elif defined(SKIN1)
     // Every vertex follows one bone (rigid parts): a quarter of the matrix work.
     mat4 skin = uBones[aBones.x];
     vec4 world = skin * vec4(aPos, 1.0);
-    vNormal = mat3(skin) * aNormal;
+    mat3 normalMatrix = mat3(skin);
 #else
     vec4 world = uModel * vec4(aPos, 1.0);
-    vNormal = uNormalMatrix * aNormal;
+    mat3 normalMatrix = uNormalMatrix;
 #endif
+#if defined(LIT) && !defined(FLAT)
+    vNormal = normalMatrix * aNormal;
+#endif
+#ifdef FLAT
+    vWorld = world.xyz;
+#endif
+#ifdef TEX
     vec2 uv = aUv * uTexST.xy + uTexST.zw;
     vUv = vec2(uv.x, mix(uv.y, 1.0 - uv.y, uFlipV));
+#endif
+#ifdef FOG
     vDepth = (uView * world).z;
-    vWorld = world.xyz;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kMeshFragment = R"(
 precision highp float;
+#if defined(LIT) && !defined(FLAT)
 in vec3 vNormal;
+#endif
+#ifdef FLAT
 in vec3 vWorld;
+#endif
+#ifdef TEX
 in vec2 vUv;
-in float vDepth;
-uniform float uFlat;
 uniform sampler2D uTex;
+#endif
+#ifdef FOG
+in float vDepth;
+#endif
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec4 uFogColor;
-uniform vec3 uFog;  // start, end, on
+uniform vec3 uFog;  // start, end
 out vec4 fragColor;
 void main() {
+#ifdef TEX
     vec4 c = texture(uTex, vUv) * uColor;
+#else
+    vec4 c = uColor;
+#endif
 #ifdef LIT
-    vec3 n;
-    if (uFlat > 0.5) {
-        // The face's own normal from the screen-space slopes of its position: the low-poly
-        // look on meshes that share vertices. Screen x is right and y up, so dy × dx faces
-        // the viewer in the left-handed world.
-        n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
-    } else {
-        n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-    }
+#ifdef FLAT
+    // The face's own normal from the screen-space slopes of its position: the low-poly look
+    // on meshes that share vertices. Screen x is right and y up, so dy × dx faces the viewer
+    // in the left-handed world.
+    vec3 n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
+#else
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+#endif
     float d = max(dot(n, -uLightDir), 0.0);
     c.rgb *= uAmbient + uLightColor * d;
 #endif
-    if (uFog.z > 0.5) {
-        float f = clamp((uFog.y - vDepth) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
-        c.rgb = mix(uFogColor.rgb, c.rgb, f);
-    }
+#ifdef FOG
+    float f = clamp((uFog.y - vDepth) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+    c.rgb = mix(uFogColor.rgb, c.rgb, f);
+#endif
     fragColor = c;
 }
 )";
@@ -177,8 +206,9 @@ GLuint LinkProgram(const char* vs, const char* fs, const std::string& defines, s
 struct MeshProgram {
     GLuint id = 0;
     GLint model, normalMatrix, viewProj, view, texST, flipV, tex, color, lightDir, lightColor,
-        ambient, fogColor, fog, bones, flat;
+        ambient, fogColor, fog, bones;
     uint64_t stamp = 0;  // camera pass whose uniforms it holds
+    bool built = false;
 };
 
 struct UiProgram {
@@ -211,7 +241,8 @@ struct MeshGpu {
     bool valid = false;
     bool skinned = false;
     bool singleBone = false;  // every vertex weighs fully on its first bone
-    Vec3 centre{0};           // of the bounds, for sorting transparent objects
+    Vec3 centre{0};           // bounding sphere of the positions, for culling and sorting
+    float radius = 0;
 };
 
 struct DrawItem {
@@ -238,41 +269,16 @@ public:
                     (version ? version : "none");
             return false;
         }
-        // Program index: lit (1) + skinning (0 none, 2 four bones, 4 one bone).
-        const char* defines[kPrograms] = {"",
-                                          "#define LIT\n",
-                                          "#define SKINNED\n",
-                                          "#define LIT\n#define SKINNED\n",
-                                          "#define SKIN1\n",
-                                          "#define LIT\n#define SKIN1\n"};
-        for (int i = 0; i < kPrograms; ++i) {
-            MeshProgram& p = programs_[i];
-            p.id = LinkProgram(kMeshVertex, kMeshFragment, defines[i], error);
-            if (!p.id) return false;
-            p.model = glGetUniformLocation(p.id, "uModel");
-            p.normalMatrix = glGetUniformLocation(p.id, "uNormalMatrix");
-            p.viewProj = glGetUniformLocation(p.id, "uViewProj");
-            p.view = glGetUniformLocation(p.id, "uView");
-            p.texST = glGetUniformLocation(p.id, "uTexST");
-            p.flipV = glGetUniformLocation(p.id, "uFlipV");
-            p.tex = glGetUniformLocation(p.id, "uTex");
-            p.color = glGetUniformLocation(p.id, "uColor");
-            p.lightDir = glGetUniformLocation(p.id, "uLightDir");
-            p.lightColor = glGetUniformLocation(p.id, "uLightColor");
-            p.ambient = glGetUniformLocation(p.id, "uAmbient");
-            p.fogColor = glGetUniformLocation(p.id, "uFogColor");
-            p.fog = glGetUniformLocation(p.id, "uFog");
-            p.bones = glGetUniformLocation(p.id, "uBones");
-            p.flat = glGetUniformLocation(p.id, "uFlat");
-            glUseProgram(p.id);
-            glUniform1i(p.tex, 0);
-        }
+        // The fullest variant proves the shaders build on this driver; the rest follow on use.
+        if (!BuildProgram(kLit | kSkin4 | kTex | kFog | kFlat, error) || !BuildProgram(0, error))
+            return false;
         ui_.id = LinkProgram(kUiVertex, kUiFragment, "", error);
         if (!ui_.id) return false;
         ui_.screen = glGetUniformLocation(ui_.id, "uScreen");
         ui_.flipV = glGetUniformLocation(ui_.id, "uFlipV");
         ui_.tex = glGetUniformLocation(ui_.id, "uTex");
         glUseProgram(ui_.id);
+        currentProgram_ = ui_.id;
         glUniform1i(ui_.tex, 0);
 
         white_ = SolidTexture(0xFFFFFFFFu);
@@ -307,6 +313,53 @@ public:
         mallopt(M_TRIM_THRESHOLD, 256 << 20);
         mallopt(M_TOP_PAD, 16 << 20);
         return true;
+    }
+
+    // Feature bits of a mesh program.
+    static constexpr int kLit = 1, kSkin4 = 2, kSkin1 = 4, kTex = 8, kFog = 16, kFlat = 32;
+    static constexpr int kPrograms = 64;
+
+    bool BuildProgram(int key, std::string& error) {
+        std::string defines;
+        if (key & kLit) defines += "#define LIT\n";
+        if (key & kSkin4) defines += "#define SKINNED\n";
+        if (key & kSkin1) defines += "#define SKIN1\n";
+        if (key & kTex) defines += "#define TEX\n";
+        if (key & kFog) defines += "#define FOG\n";
+        if (key & kFlat) defines += "#define FLAT\n";
+        MeshProgram& p = programs_[key];
+        p.built = true;
+        p.id = LinkProgram(kMeshVertex, kMeshFragment, defines, error);
+        if (!p.id) return false;
+        p.model = glGetUniformLocation(p.id, "uModel");
+        p.normalMatrix = glGetUniformLocation(p.id, "uNormalMatrix");
+        p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+        p.view = glGetUniformLocation(p.id, "uView");
+        p.texST = glGetUniformLocation(p.id, "uTexST");
+        p.flipV = glGetUniformLocation(p.id, "uFlipV");
+        p.tex = glGetUniformLocation(p.id, "uTex");
+        p.color = glGetUniformLocation(p.id, "uColor");
+        p.lightDir = glGetUniformLocation(p.id, "uLightDir");
+        p.lightColor = glGetUniformLocation(p.id, "uLightColor");
+        p.ambient = glGetUniformLocation(p.id, "uAmbient");
+        p.fogColor = glGetUniformLocation(p.id, "uFogColor");
+        p.fog = glGetUniformLocation(p.id, "uFog");
+        p.bones = glGetUniformLocation(p.id, "uBones");
+        glUseProgram(p.id);
+        currentProgram_ = p.id;
+        if (p.tex >= 0) glUniform1i(p.tex, 0);
+        return true;
+    }
+
+    // The program of a feature set, built on first use; null (logged once) if it fails.
+    MeshProgram* Program(int key) {
+        MeshProgram& p = programs_[key];
+        if (!p.built) {
+            std::string error;
+            if (!BuildProgram(key, error))
+                Log::Error("Renderer: shader variant ", key, " failed: ", error);
+        }
+        return p.id ? &p : nullptr;
     }
 
     ~Gles3Backend() override {
@@ -549,7 +602,9 @@ private:
         g.singleBone =
             g.skinned && std::all_of(mesh.boneWeights.begin(), mesh.boneWeights.end(),
                                      [](const BoneWeight& w) { return w.weight[0] >= 0.9999f; });
-        g.centre = mesh.bounds().center();
+        const Bounds b = mesh.bounds();
+        g.centre = b.center();
+        g.radius = glm::length(b.size()) * 0.5f;
         vertexScratch_.resize(n);
         for (size_t i = 0; i < n; ++i) {
             Vertex& v = vertexScratch_[i];
@@ -713,10 +768,24 @@ private:
         glDisable(GL_DEPTH_TEST);
     }
 
+    // The six planes of the view volume (inside: dot(n, p) + d >= 0), from the clip matrix.
+    void ExtractFrustum(const Mat4& m) {
+        auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        const Vec4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) frustum_[i] = planes[i] / glm::length(Vec3(planes[i]));
+    }
+    bool SphereVisible(const Vec3& c, float radius) const {
+        for (const Vec4& p : frustum_)
+            if (glm::dot(Vec3(p), c) + p.w < -radius) return false;
+        return true;
+    }
+
     void Gather(Scene& scene, Camera& cam, const Vec3& camPos) {
         opaque_.clear();
         transparent_.clear();
         skinUsed_ = 0;
+        ExtractFrustum(viewProj_);
         for (MeshRenderer* r : MeshRenderer::All()) {
             GameObject* go = r->gameObject();
             if (go->scene() != &scene || !(cam.cullingMask & (1u << (go->layer() & 31)))) continue;
@@ -726,16 +795,37 @@ private:
             if (!gpu) continue;
             int skin = -1;
             const bool skinned = r->skinned() && gpu->skinned;
+            Vec3 centre;
+            float radius;
             if (skinned) {
                 if (skinUsed_ == skinPool_.size()) skinPool_.emplace_back();
-                static_cast<const SkinnedMeshRenderer*>(r)->ComputeSkinningMatrices(
-                    skinPool_[skinUsed_]);
-                skin = int(skinUsed_++);
+                auto* smr = static_cast<const SkinnedMeshRenderer*>(r);
+                std::vector<Mat4>& bones = skinPool_[skinUsed_];
+                smr->ComputeSkinningMatrices(bones);
+                // Bones may carry the body anywhere (rag dolls): bound the mesh as each bone
+                // places it.
+                const size_t used = std::clamp<size_t>(smr->bones().size(), 1, bones.size());
+                Vec3 sum(0);
+                for (size_t i = 0; i < used; ++i) sum += Vec3(bones[i] * Vec4(gpu->centre, 1));
+                centre = sum / float(used);
+                float spread = 0;
+                for (size_t i = 0; i < used; ++i)
+                    spread = std::max(spread,
+                                      glm::distance(centre, Vec3(bones[i] * Vec4(gpu->centre, 1))));
+                radius = spread + gpu->radius;
+            } else {
+                const Mat4& m = r->transform()->localToWorldMatrix();
+                centre = Vec3(m * Vec4(gpu->centre, 1));
+                const float scale = std::max(
+                    {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+                radius = gpu->radius * scale;
             }
+            if (!SphereVisible(centre, radius)) continue;
+            if (skinned) skin = int(skinUsed_++);
+            const Vec3 dv = centre - camPos;
+            const float dist2 = glm::dot(dv, dv);
             const auto& mats = r->sharedMaterials();
             const int subs = mesh->subMeshCount();
-            float dist2 = 0;
-            bool distKnown = false;
             for (int i = 0; i < subs && i < int(mats.size()); ++i) {
                 const Material* m = mats[size_t(i)].get();
                 if (!m) continue;
@@ -743,32 +833,21 @@ private:
                            gpu->vao,
                            m,
                            mesh->subMesh(i),
-                           (m->shader == ShaderKind::Lit ? 1 : 0) +
-                               (skinned ? (gpu->singleBone ? 4 : 2) : 0),
+                           ProgramKey(*m, skinned, gpu->singleBone),
                            skin,
-                           0,
+                           dist2,
                            uint32_t(opaque_.size() + transparent_.size())};
-                if (m->transparent) {
-                    if (!distKnown) {
-                        Vec3 c = r->transform()->TransformPoint(gpu->centre);
-                        Vec3 dv = c - camPos;
-                        dist2 = glm::dot(dv, dv);
-                        distKnown = true;
-                    }
-                    d.distance = dist2;
-                    transparent_.push_back(d);
-                } else {
-                    opaque_.push_back(d);
-                }
+                (m->transparent ? transparent_ : opaque_).push_back(d);
             }
         }
+        // Opaque: by program, then near to far, so that hidden surfaces fail the depth test
+        // before their (costly) shading.
         std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.program != b.program) return a.program < b.program;
-            if (a.material->mainTexture != b.material->mainTexture)
-                return a.material->mainTexture.get() < b.material->mainTexture.get();
-            return a.vao < b.vao;
+            return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
         });
-        // Back to front; equal distances keep enable order so overlapping planes do not flicker.
+        // Transparent: back to front; equal distances keep enable order so that overlapping
+        // planes do not flicker.
         std::sort(transparent_.begin(), transparent_.end(),
                   [](const DrawItem& a, const DrawItem& b) {
                       return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
@@ -791,10 +870,20 @@ private:
         glUniform3f(p.ambient, amb.x, amb.y, amb.z);
         const Vec4& fc = RenderSettings::fogColor;
         glUniform4f(p.fogColor, fc.x, fc.y, fc.z, fc.w);
+        glUniform3f(p.fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, 1.0f);
+    }
+
+    static int ProgramKey(const Material& m, bool skinned, bool singleBone) {
+        const bool lit = m.shader == ShaderKind::Lit;
+        return (lit ? kLit : 0) | (skinned ? (singleBone ? kSkin1 : kSkin4) : 0) |
+               (m.mainTexture ? kTex : 0) | (RenderSettings::fog && m.fog ? kFog : 0) |
+               (lit && m.flatShading ? kFlat : 0);
     }
 
     void Draw(const DrawItem& d) {
-        MeshProgram& p = programs_[d.program];
+        MeshProgram* program = Program(d.program);
+        if (!program) return;
+        MeshProgram& p = *program;
         if (currentProgram_ != p.id) {
             glUseProgram(p.id);
             currentProgram_ = p.id;
@@ -811,16 +900,14 @@ private:
             glUniformMatrix4fv(p.model, 1, GL_FALSE, &model[0][0]);
             glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &nm[0][0]);
         }
-        glUniform1f(p.flat, m.flatShading ? 1.0f : 0.0f);
         glUniform4f(p.color, m.color.x, m.color.y, m.color.z, m.color.w);
-        glUniform4f(p.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                    m.mainTextureOffset.y);
-        const bool fogOn = RenderSettings::fog && m.fog;
-        glUniform3f(p.fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                    fogOn ? 1.0f : 0.0f);
-        bool flip = false;
-        BindTexture(m.mainTexture.get(), flip);
-        glUniform1f(p.flipV, flip ? 1.0f : 0.0f);
+        if (d.program & kTex) {
+            glUniform4f(p.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                        m.mainTextureOffset.y);
+            bool flip = false;
+            BindTexture(m.mainTexture.get(), flip);
+            glUniform1f(p.flipV, flip ? 1.0f : 0.0f);
+        }
         if (m.cullBackFaces)
             glEnable(GL_CULL_FACE);
         else
@@ -937,7 +1024,6 @@ private:
         glDepthMask(GL_TRUE);
     }
 
-    static constexpr int kPrograms = 6;
     MeshProgram programs_[kPrograms];
     UiProgram ui_;
     GLuint white_ = 0, black_ = 0;
@@ -961,6 +1047,7 @@ private:
     Light* light_ = nullptr;
     uint64_t passStamp_ = 0;
     Mat4 viewProj_{1.0f}, view_{1.0f};
+    Vec4 frustum_[6];
     int drawCalls_ = 0;
     size_t triangles_ = 0;
 };

@@ -215,6 +215,32 @@ TEST_P(SkinnedTest, SkinnedMeshFollowsAMovedBone) {
     EXPECT_TRUE(ColourIs(At(px, int(up.x), int(up.y)), 255, 255, 0));  // ...and went up with bone B
 }
 
+TEST_F(OffscreenTest, ObjectsOutsideTheViewAreNotDrawnButBonesCarryABodyIntoIt) {
+    MeshRenderer* box = AddMesh(meshes::Box(), {1, 0, 0, 1});
+    Frame();
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 1);
+    for (Vec3 away :
+         {Vec3(0, 0, -10), Vec3(40, 0, 0), Vec3(0, 0, 2000)}) {  // behind, beside, past far
+        box->transform()->SetPosition(away);
+        Frame();
+        EXPECT_EQ(renderer->LastFrameStats().drawCalls, 0) << away.x << " " << away.z;
+    }
+    // The skinned body's own object stays far off; its bone holds it in front of the camera.
+    box->gameObject()->SetActive(false);
+    GameObject* holder = GameObject::Create("far away");
+    holder->transform()->SetPosition({0, 0, -50});
+    Transform* bone = GameObject::Create("bone")->transform();
+    auto mesh = meshes::Box();
+    mesh->boneWeights.assign(mesh->positions.size(), BoneWeight{});
+    auto* skin = GameObject::Create("body", holder->transform())
+                     ->AddComponent<SkinnedMeshRenderer>(
+                         mesh, std::make_shared<Material>(Vec4(0, 1, 0, 1), ShaderKind::Unlit));
+    bone->SetPosition({0, 0, -50});
+    skin->SetBonesAtCurrentPose({bone});
+    bone->SetPosition({0, 0, 0});
+    EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 0, 255, 0));
+}
+
 TEST_F(OffscreenTest, MalformedMeshIsSkippedWithAMessageAndTheRestStillDraws) {
     std::vector<std::string> lines;
     int sink = Log::AddSink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
