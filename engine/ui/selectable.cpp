@@ -4,6 +4,7 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 
@@ -29,6 +30,12 @@ void Selectable::OnPointerUp(PointerEventData&) {
 
 void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = gameObject()->GetComponent<Graphic>();
+    // Labels take no presses by default; a text that is itself the control (a text button)
+    // must, or nothing would ever reach it.
+    bool hasTarget = false;
+    for (Graphic* g : gameObject()->GetComponents<Graphic>()) hasTarget |= g->raycastTarget;
+    if (!hasTarget)
+        if (auto* t = gameObject()->GetComponent<Text>()) t->raycastTarget = true;
 }
 
 void Selectable::OnEnable() {

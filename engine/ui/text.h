@@ -11,6 +11,8 @@
 
 namespace engine {
 
+/// raycastTarget is false by default: labels never steal presses from the controls under
+/// them. A Text that carries a Button (or another control) on its own object takes presses.
 class Text : public Graphic {
 public:
     Text() { raycastTarget = false; }

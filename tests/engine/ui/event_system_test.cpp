@@ -133,6 +133,14 @@ TEST_F(EventSystemTest, ButtonsClickOnlyWhenInteractable) {
     Tap({540, 960});
     EXPECT_EQ(behindClicks, 1);  // hidden, it lets presses through
 
+    // A text that is itself the button takes presses, unlike a label.
+    Text* link = ui::CreateText("Link", canvas->transform(), "Privacy", {300, 80});
+    link->rectTransform()->SetAnchoredPosition({0, -400});
+    int linkClicks = 0;
+    link->gameObject()->AddComponent<Button>()->onClick.AddListener([&] { ++linkClicks; });
+    Tap({540, 560});
+    EXPECT_EQ(linkClicks, 1);
+
     b->gameObject()->SetActive(true);
     b->onClick.RemoveAllListeners();
     Tap({540, 960});
