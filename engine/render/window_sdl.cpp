@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/device/device.h"
@@ -159,8 +160,19 @@ WindowResult Fail(RenderError error, std::string message) {
 WindowResult CreateSdlWindow(const RenderConfig& config) {
     const bool offscreen = config.mode == RenderMode::Offscreen;
     // The offscreen driver renders through EGL into a surface of its own: real GL, no display.
+    // The variable is put back afterwards so that a later windowed renderer (or a child
+    // process) is not sent offscreen too.
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    const std::string previous = before ? before : "";
     if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (offscreen) {
+        if (before)
+            setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+    }
+    if (started != 0)
         return Fail(RenderError::NoVideo,
                     std::string("SDL video did not start: ") + SDL_GetError());
 
