@@ -101,8 +101,16 @@ void Text::PopulateMesh(UiMeshBuilder& mesh, const UiDrawContext& ctx, uint32_t 
         int used = 0;
         layout_ = LayoutAt(scale, &used);
         sizeUsed_ = used;
-        texture_ = layout_.lines.empty() ? nullptr : RasteriseText(layout_);
-        if (!texture_) texture_ = std::make_shared<Texture>(1, 1);  // transparent: nothing to draw
+        std::shared_ptr<Texture> fresh = layout_.lines.empty() ? nullptr : RasteriseText(layout_);
+        if (fresh && texture_ && texture_->width() == fresh->width() &&
+            texture_->height() == fresh->height()) {
+            // Same size (a counting timer): new pixels in the same texture, so the renderer
+            // refreshes one GPU texture instead of making another.
+            texture_->mutablePixels() = std::move(fresh->mutablePixels());
+            texture_->MarkDirty();
+        } else {
+            texture_ = fresh ? fresh : std::make_shared<Texture>(1, 1);  // 1 × 1: nothing to draw
+        }
         cachedText_ = text;
         cachedSettings_ = key;
         cachedBestFit_ = resizeTextForBestFit;

@@ -39,6 +39,16 @@ TEST_F(TextTest, RendersOnceAndTintsWithVertexColour) {
     t->rectTransform()->SetSizeDelta({600, 200});
     canvas->BuildDrawList(list);
     EXPECT_EQ(t->renderCount(), 4);
+
+    // A counter that keeps its width refreshes the same texture in place.
+    t->text = "00:59";
+    canvas->BuildDrawList(list);
+    const auto texture = t->renderedTexture();
+    const uint64_t version = texture->version();
+    t->text = "00:58";
+    canvas->BuildDrawList(list);
+    EXPECT_EQ(t->renderedTexture(), texture);
+    EXPECT_GT(texture->version(), version);
 }
 
 TEST_F(TextTest, RasterisesAtOnScreenPixelSizeAndSnapsToPixels) {
