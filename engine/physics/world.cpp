@@ -158,14 +158,14 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& j : joints_)
         if (j.constraint) world_->removeConstraint(j.constraint.get());
     joints_.clear();
+    for (Rigidbody* b : std::vector<Rigidbody*>(bodies_)) {
+        world_->removeRigidBody(b->state_->rb.get());
+        b->state_.reset();
+    }
     for (Collider* c : std::vector<Collider*>(colliders_)) {
         ColliderState& s = *c->state_;
         if (s.object) world_->removeCollisionObject(s.object.get());
         c->state_.reset();
-    }
-    for (Rigidbody* b : std::vector<Rigidbody*>(bodies_)) {
-        world_->removeRigidBody(b->state_->rb.get());
-        b->state_.reset();
     }
 }
 
@@ -407,11 +407,10 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& b) {
         rb.forceActivationState(DISABLE_DEACTIVATION);
     } else {
         btVector3 inertia(0, 0, 0);
-        const int n = s.compound->getNumChildShapes();
-        if (n == 1 && s.compound->getChildTransform(0).getOrigin().fuzzyZero())
-            s.compound->getChildShape(0)->calculateLocalInertia(b.mass(), inertia);
-        else if (n > 0)
-            s.compound->calculateLocalInertia(b.mass(), inertia);
+        if (rb.getCollisionShape() != s.compound.get())
+            rb.getCollisionShape()->calculateLocalInertia(b.mass(), inertia);
+        else if (s.compound->getNumChildShapes() > 0)
+            s.compound->calculateLocalInertia(b.mass(), inertia);  // from the compound's bounds
         else
             inertia = btVector3(1, 1, 1) * (0.1f * b.mass());
         rb.setMassProps(b.mass(), inertia);
@@ -461,6 +460,11 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     s.info.ignoreGroup = s.colliders.empty() ? 0 : s.colliders.front()->ignoreGroup();
     s.shapeDirty = false;
     if (s.rb) {
+        // A body of one collider uses its shape directly (it sits on the centre of mass): Bullet
+        // then pairs plain shapes, which is quicker than going through a compound.
+        s.rb->setCollisionShape(s.colliders.size() == 1
+                                    ? s.colliders[0]->state_->shape.get()
+                                    : static_cast<btCollisionShape*>(s.compound.get()));
         ApplySurface(*s.rb, s.colliders.empty() ? nullptr : s.colliders.front());
         ApplyBodySettings(b);
         PlaceBody(b, b.transform()->localToWorldMatrix());

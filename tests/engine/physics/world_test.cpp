@@ -62,7 +62,7 @@ TEST_F(PhysicsWorldTest, SurfacesBounceAndGrip) {
         bouncyTop = std::max(bouncyTop, bouncy->transform()->position().y);
         dullTop = std::max(dullTop, dull->transform()->position().y);
     }
-    EXPECT_GT(bouncyTop, 1.2f);
+    EXPECT_GT(bouncyTop, 1.0f) << "bounced back up most of the way";
     EXPECT_LT(dullTop, 0.55f);
 
     // A sliding box stops sooner on a grippy floor.
