@@ -51,6 +51,19 @@ struct RawHit {
     Vec3 point{0};
 };
 
+/// A hit as Bullet reports it: the object, the compound child (for a body of several
+/// colliders), the fraction of the query's length, and the normal in world axes.
+RawHit MakeHit(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* shape,
+               float fraction, const btVector3& normal, bool normalInWorldSpace) {
+    RawHit h;
+    h.object = object;
+    h.child = shape ? shape->m_triangleIndex : -1;
+    h.fraction = fraction;
+    btVector3 n = normalInWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
+    h.normal = ToVec(n.fuzzyZero() ? n : n.normalized());
+    return h;
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
     QueryFilter filter;
     bool all = false;
@@ -63,14 +76,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
-        RawHit h;
-        h.object = r.m_collisionObject;
-        h.child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        h.fraction = r.m_hitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() *
-                                               r.m_hitNormalLocal;
-        h.normal = ToVec(n.fuzzyZero() ? n : n.normalized());
+        RawHit h = MakeHit(r.m_collisionObject, r.m_localShapeInfo, r.m_hitFraction,
+                           r.m_hitNormalLocal, normalInWorldSpace);
         m_collisionObject = r.m_collisionObject;
         if (all) {
             hits.push_back(h);
@@ -95,14 +102,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
                              bool normalInWorldSpace) override {
-        RawHit h;
-        h.object = r.m_hitCollisionObject;
-        h.child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        h.fraction = r.m_hitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                               r.m_hitNormalLocal;
-        h.normal = ToVec(n.fuzzyZero() ? n : n.normalized());
+        RawHit h = MakeHit(r.m_hitCollisionObject, r.m_localShapeInfo, r.m_hitFraction,
+                           r.m_hitNormalLocal, normalInWorldSpace);
         h.point = ToVec(r.m_hitPointLocal);
         hits.push_back(h);
         // Bullet's sweep otherwise narrows to the closest hit; every hit is wanted here.
