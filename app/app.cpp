@@ -21,6 +21,7 @@
 #include "engine/render/renderer.h"
 #include "engine/res/res.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/gallery/ui_gallery.h"
 #include "engine/ui/ui.h"
 #include "game/scene/game_scene.h"
 
@@ -92,12 +93,6 @@ int Run(const std::vector<std::string>& args) {
         std::fprintf(
             stderr,
             "sketchshot: --autoplay needs the level screens, which this build does not have yet\n");
-        return 2;
-    }
-    if (opt.uiGallery) {
-        std::fprintf(stderr,
-                     "sketchshot: --ui-gallery needs the user-interface module, which this build "
-                     "does not have yet\n");
         return 2;
     }
 
@@ -202,10 +197,16 @@ int Run(const std::vector<std::string>& args) {
         }
     } sceneServicesDown;
 
-    game::scene::GameSceneResult game = game::scene::BuildGameScene();
-    if (!game.startUp.ok) {
-        std::fprintf(stderr, "sketchshot: %s\n", game.startUp.error.c_str());
-        return 1;
+    if (opt.uiGallery) {
+        // Every control in English, Russian and Chinese over a lit 3D scene; --system-language
+        // narrows it to one column.
+        BuildUiGallery(scene, opt.systemLanguage);
+    } else {
+        game::scene::GameSceneResult game = game::scene::BuildGameScene();
+        if (!game.startUp.ok) {
+            std::fprintf(stderr, "sketchshot: %s\n", game.startUp.error.c_str());
+            return 1;
+        }
     }
 
     // A window runs on real time until it is closed; offscreen and headless sessions step a fixed
