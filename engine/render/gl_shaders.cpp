@@ -1,0 +1,193 @@
+// The built-in GLSL ES 3.00 programs of the GL backend and how they are built.
+#include "engine/render/gl_shaders.h"
+
+#include <GLES3/gl3.h>
+
+namespace engine::detail {
+
+// ---- Shaders ----
+
+// One source, compiled per feature set (see ProgramKey): LIT, SKINNED (four weights) or SKIN1
+// (one bone), TEX (a main texture), FOG, FLAT (face normals). Features left out cost nothing.
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+#if defined(SKINNED) || defined(SKIN1)
+layout(location = 3) in uvec4 aBones;
+layout(location = 4) in vec4 aWeights;
+uniform mat4 uBones[32];
+#endif
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uView;
+uniform vec4 uTexST;
+uniform float uFlipV;
+#if defined(LIT) && !defined(FLAT)
+out vec3 vNormal;
+#endif
+#ifdef FLAT
+out vec3 vWorld;
+#endif
+#ifdef TEX
+out vec2 vUv;
+#endif
+#ifdef FOG
+out float vDepth;
+#endif
+void main() {
+#if defined(SKINNED)
+    mat4 skin = uBones[aBones.x] * aWeights.x + uBones[aBones.y] * aWeights.y +
+                uBones[aBones.z] * aWeights.z + uBones[aBones.w] * aWeights.w;
+    vec4 world = skin * vec4(aPos, 1.0);
+    mat3 normalMatrix = mat3(skin);
+#elif defined(SKIN1)
+    // Every vertex follows one bone (rigid parts): a quarter of the matrix work.
+    mat4 skin = uBones[aBones.x];
+    vec4 world = skin * vec4(aPos, 1.0);
+    mat3 normalMatrix = mat3(skin);
+#else
+    vec4 world = uModel * vec4(aPos, 1.0);
+    mat3 normalMatrix = uNormalMatrix;
+#endif
+#if defined(LIT) && !defined(FLAT)
+    vNormal = normalMatrix * aNormal;
+#endif
+#ifdef FLAT
+    vWorld = world.xyz;
+#endif
+#ifdef TEX
+    vec2 uv = aUv * uTexST.xy + uTexST.zw;
+    vUv = vec2(uv.x, mix(uv.y, 1.0 - uv.y, uFlipV));
+#endif
+#ifdef FOG
+    vDepth = (uView * world).z;
+#endif
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+precision highp float;
+#if defined(LIT) && !defined(FLAT)
+in vec3 vNormal;
+#endif
+#ifdef FLAT
+in vec3 vWorld;
+#endif
+#ifdef TEX
+in vec2 vUv;
+uniform sampler2D uTex;
+#endif
+#ifdef FOG
+in float vDepth;
+#endif
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec4 uFogColor;
+uniform vec3 uFog;  // start, end
+out vec4 fragColor;
+void main() {
+#ifdef TEX
+    vec4 c = texture(uTex, vUv) * uColor;
+#else
+    vec4 c = uColor;
+#endif
+#ifdef LIT
+#ifdef FLAT
+    // The face's own normal from the screen-space slopes of its position: the low-poly look
+    // on meshes that share vertices. Screen x is right and y up, so dy × dx faces the viewer
+    // in the left-handed world.
+    vec3 n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
+#else
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+#endif
+    float d = max(dot(n, -uLightDir), 0.0);
+    c.rgb *= uAmbient + uLightColor * d;
+#endif
+#ifdef FOG
+    float f = clamp((uFog.y - vDepth) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+    c.rgb = mix(uFogColor.rgb, c.rgb, f);
+#endif
+    fragColor = c;
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aTextured;
+uniform vec2 uScreen;
+uniform float uFlipV;
+out vec2 vUv;
+out vec4 vColor;
+out float vTextured;
+void main() {
+    vTextured = aTextured;
+    vUv = vec2(aUv.x, mix(aUv.y, 1.0 - aUv.y, uFlipV));
+    vColor = aColor.wzyx;  // 0xRRGGBBAA read as little-endian bytes
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in float vTextured;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = mix(vec4(1.0), texture(uTex, vUv), vTextured) * vColor; }
+)";
+
+static GLuint CompileShader(GLenum type, const std::string& source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* src = source.c_str();
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader did not compile: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+uint32_t LinkProgram(const char* vs, const char* fs, const std::string& defines,
+                     std::string& error) {
+    std::string head = "#version 300 es\n" + defines;
+    GLuint v = CompileShader(GL_VERTEX_SHADER, head + vs, error);
+    if (!v) return 0;
+    GLuint f = CompileShader(GL_FRAGMENT_SHADER, head + fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shader program did not link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+}  // namespace engine::detail
