@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-struct BoneSpec {
+struct BoneShape {
     const char* name;
     int parent;
     Vec3 offset;  ///< from the parent bone's origin, fractions of the height
@@ -16,7 +16,7 @@ struct BoneSpec {
 
 // Proportions of an adult 1.75 m tall, as fractions of the height: hips at 0.514, knees at
 // 0.257, ankles at 0.04, shoulders at 0.845 and 0.143 either side, head from 0.845 to the crown.
-constexpr BoneSpec kSpecs[kHumanoidBoneCount] = {
+constexpr BoneShape kSpecs[kHumanoidBoneCount] = {
     {"Pelvis", -1, {0, 0.56f, 0}, {0, 0.015f, 0}},
     {"Spine", 0, {0, 0.015f, 0}, {0, 0.27f, 0}},
     {"Head", 1, {0, 0.27f, 0}, {0, 0.155f, 0}},
@@ -34,7 +34,7 @@ constexpr BoneSpec kSpecs[kHumanoidBoneCount] = {
     {"Foot_R", 13, {0, -0.217f, 0}, {0, -0.04f, 0.13f}},
 };
 
-const BoneSpec& Spec(HumanoidBone b) {
+const BoneShape& Shape(HumanoidBone b) {
     return kSpecs[size_t(b)];
 }
 
@@ -46,7 +46,7 @@ std::string_view HumanoidBoneName(HumanoidBone bone) {
 }
 
 int HumanoidBoneParent(HumanoidBone bone) {
-    return Spec(bone).parent;
+    return Shape(bone).parent;
 }
 
 bool HumanoidRig::IsValid() const {
@@ -64,15 +64,15 @@ int HumanoidRig::IndexOf(const Transform* t) const {
 }
 
 float HumanoidRig::Length(HumanoidBone b) const {
-    return glm::length(Spec(b).tip) * height;
+    return glm::length(Shape(b).tip) * height;
 }
 
 Vec3 HumanoidRig::RestAxis(HumanoidBone b) {
-    return glm::normalize(Spec(b).tip);
+    return glm::normalize(Shape(b).tip);
 }
 
 Vec3 HumanoidRig::RestOffset(HumanoidBone b) const {
-    return Spec(b).offset * height;
+    return Shape(b).offset * height;
 }
 
 HumanoidRig BuildHumanoidRig(Transform* parent, float heightMetres) {
@@ -85,7 +85,7 @@ HumanoidRig BuildHumanoidRig(Transform* parent, float heightMetres) {
     rig.root = parent;
     rig.height = heightMetres;
     for (int i = 0; i < kHumanoidBoneCount; ++i) {
-        const BoneSpec& s = kSpecs[i];
+        const BoneShape& s = kSpecs[i];
         Transform* up = s.parent < 0 ? parent : rig.bones[size_t(s.parent)].Get();
         GameObject* go = GameObject::Create(s.name, up);
         if (parent) go->SetLayer(parent->gameObject()->layer());

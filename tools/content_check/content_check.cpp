@@ -11,12 +11,12 @@ using nlohmann::json;
 namespace {
 
 using K = FieldKind;
-const std::vector<FieldSpec> kLanguageFields = {
+const std::vector<FieldRule> kLanguageFields = {
     {"id", K::Int}, {"name", K::String}, {"lang", K::String}, {"lang_2", K::String}};
-const std::vector<FieldSpec> kLevelFields = {{"mode", K::Int},           {"level", K::Int},
+const std::vector<FieldRule> kLevelFields = {{"mode", K::Int},           {"level", K::Int},
                                              {"levelType", K::Int},      {"targetID", K::Int},
                                              {"enemyPosIDs", K::String}, {"clueIDs", K::String}};
-const std::vector<FieldSpec> kTargetFields = {{"id", K::Int},
+const std::vector<FieldRule> kTargetFields = {{"id", K::Int},
                                               {"info", K::String},
                                               {"cityUrl", K::String},
                                               {"obstacleUrl", K::String},
@@ -25,22 +25,22 @@ const std::vector<FieldSpec> kTargetFields = {{"id", K::Int},
                                               {"enemyIDs", K::String},
                                               {"enemyNums", K::String},
                                               {"enemyPosIDs", K::String}};
-const std::vector<FieldSpec> kClueFields = {
+const std::vector<FieldRule> kClueFields = {
     {"id", K::Int},       {"type", K::Int},         {"mesh", K::Int},
     {"texture", K::Int},  {"materialType", K::Int}, {"color", K::Int},
     {"colorTag", K::Int}, {"info", K::String},      {"explain", K::String}};
-const std::vector<FieldSpec> kWeaponFields = {
+const std::vector<FieldRule> kWeaponFields = {
     {"id", K::Int},          {"getType", K::Int},        {"initNum", K::Int},
     {"odds", K::Int},        {"debrisPrice", K::Int},    {"attack", K::Int},
     {"bulletNum", K::Int},   {"refreshTime", K::Number}, {"bulletType", K::Int},
     {"bulletSpeed", K::Int}, {"prefab", K::String},      {"sprite", K::String}};
-const std::vector<FieldSpec> kScopeFields = {
+const std::vector<FieldRule> kScopeFields = {
     {"id", K::Int},          {"getType", K::Int}, {"initNum", K::Int},   {"odds", K::Int},
     {"debrisPrice", K::Int}, {"mask", K::String}, {"sprite", K::String}, {"shopSprite", K::String}};
-const std::vector<FieldSpec> kPendantFields = {
+const std::vector<FieldRule> kPendantFields = {
     {"id", K::Int},          {"getType", K::Int},   {"initNum", K::Int},  {"odds", K::Int},
     {"debrisPrice", K::Int}, {"prefab", K::String}, {"sprite", K::String}};
-const std::vector<FieldSpec> kGiftFields = {
+const std::vector<FieldRule> kGiftFields = {
     {"id", K::Int}, {"type", K::String}, {"num", K::String}, {"odds", K::String}};
 
 const char* kCatalog = "Config/PartCatalog.json";
@@ -125,7 +125,7 @@ std::map<int, const Record*> IndexById(Context& ctx, const Table& table, const c
 }
 
 void ReadTables(Context& ctx) {
-    auto read = [&](const char* file, const char* member, const std::vector<FieldSpec>& fields) {
+    auto read = [&](const char* file, const char* member, const std::vector<FieldRule>& fields) {
         return ReadTable(ctx.assets, file, member, fields, ctx.report);
     };
     ctx.langs = read("Config/LanguageConfig.json", "langs", kLanguageFields);

@@ -100,7 +100,7 @@ std::optional<json> ReadJsonFile(const std::filesystem::path& assets, const std:
 }
 
 Table ReadTable(const std::filesystem::path& assets, const std::string& file, const char* member,
-                const std::vector<FieldSpec>& fields, Report& report) {
+                const std::vector<FieldRule>& fields, Report& report) {
     Table table;
     table.file = file;
     auto root = ReadJsonFile(assets, file, report);
@@ -123,14 +123,14 @@ Table ReadTable(const std::filesystem::path& assets, const std::string& file, co
             continue;
         }
         std::set<std::string> known;
-        for (const FieldSpec& spec : fields) {
-            known.insert(spec.name);
-            auto it = row.find(spec.name);
+        for (const FieldRule& rule : fields) {
+            known.insert(rule.name);
+            auto it = row.find(rule.name);
             if (it == row.end())
-                report.Add(file, name, spec.name, "is missing");
-            else if (!HasKind(*it, spec.kind))
-                report.Add(file, name, spec.name,
-                           std::string("must be ") + KindName(spec.kind) + ", not " + it->dump());
+                report.Add(file, name, rule.name, "is missing");
+            else if (!HasKind(*it, rule.kind))
+                report.Add(file, name, rule.name,
+                           std::string("must be ") + KindName(rule.kind) + ", not " + it->dump());
         }
         for (auto it = row.begin(); it != row.end(); ++it)
             if (!known.count(it.key()))

@@ -37,7 +37,7 @@ private:
 /// The JSON kinds a record field may have.
 enum class FieldKind { Int, Number, String };
 
-struct FieldSpec {
+struct FieldRule {
     const char* name;
     FieldKind kind;
 };
@@ -62,7 +62,7 @@ struct Table {
 
 /// Reads assets/<file>, checks its shape and every record's fields (names and JSON kinds).
 Table ReadTable(const std::filesystem::path& assets, const std::string& file, const char* member,
-                const std::vector<FieldSpec>& fields, Report& report);
+                const std::vector<FieldRule>& fields, Report& report);
 
 /// Reads a JSON file of ours (catalogues), reporting a missing file or a parse error.
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& assets,
