@@ -69,7 +69,7 @@ struct DrawItem {
     SubMesh sub;
     int program;     // index into programs_
     int skin;        // index into skinPool_, or -1
-    float distance;  // squared distance from the camera (transparent sorting)
+    float distance;  // squared distance from the camera, for sorting
     uint32_t order;  // gathering order, the tie-break of equal distances
 };
 

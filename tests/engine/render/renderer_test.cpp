@@ -149,6 +149,21 @@ TEST_F(OffscreenTest, TextureIsMultipliedWithColourAndReuploadedWhenChanged) {
     EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 0, 128, 0));
 }
 
+TEST_F(OffscreenTest, AssetsOutliveTheirRendererAndDrawAgainUnderTheNextOne) {
+    auto mat = std::make_shared<Material>(Vec4(1, 1, 1, 1), ShaderKind::Unlit);
+    mat->mainTexture = Solid(2, 2, 0, 255, 0);
+    GameObject::Create("box")->AddComponent<MeshRenderer>(meshes::Box(), mat);
+    EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 0, 255, 0));
+    renderer.reset();  // the GL context goes; meshes and textures stay
+    EXPECT_EQ(mat->mainTexture->gpuName, 0u);
+    renderer = Renderer::Create({.mode = RenderMode::Offscreen, .width = W, .height = H});
+    ASSERT_TRUE(renderer) << Renderer::LastErrorMessage();
+    EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 0, 255, 0));
+    // Textures and meshes freed while a renderer lives give their GPU objects back.
+    mat->mainTexture = Solid(2, 2, 0, 0, 255);
+    EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 0, 0, 255));
+}
+
 TEST_F(OffscreenTest, RenderTextureReceivesTheCameraImageAndShowsUprightInTheInterface) {
     auto rt = std::make_shared<RenderTexture>(32, 32);
     camera->targetTexture = rt;
