@@ -23,7 +23,9 @@
 // they are empty at creation. The packaged file holds identifiers of our own simulated network.
 // This build uses the Android set; a build with SS_TARGET_IOS defined uses the iOS set.
 //
-// Create it after MobileAds::Setup and after StatisticData (its reports need the sender):
+// Create it after MobileAds::Setup (without it the SDK never initialises and no advert loads) and
+// after StatisticData (its reports need the sender), before the first frame: Start resets the
+// meter, so it must run before the loading panel adds its step.
 //   auto* go = GameObject::Create("GameAdvert");
 //   go->AddComponent<GameAdvert>();  // Start initialises the SDK on the first frame
 #include <functional>

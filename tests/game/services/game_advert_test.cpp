@@ -469,6 +469,24 @@ TEST_F(GameAdvertTest, WhileAFullScreenAdvertIsOpenNoOtherShowsAndNothingIsCount
     EXPECT_TRUE(Paused());
 }
 
+TEST_F(GameAdvertTest, AFailedShowIsLoggedAndReportedUnderTheRequestsNameAndPaysNothing) {
+    GameAdvert& ad = Boot();
+    auto pool = ad.reward_List;
+    std::vector<std::string> lines;
+    int sink =
+        engine::Log::AddSink([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+    ad.awardName = "RefreshGift";
+    ad.HandleRewardedAdFailedToShow({engine::AdErrorCode::Internal, "renderer lost"});
+    engine::Log::RemoveSink(sink);
+    EXPECT_THAT(lines, ElementsAre("HandleRewardedAdFailedToShow event received with message: "
+                                   "renderer lost"));
+    EXPECT_THAT(Events(), ElementsAre("log Advert_FailShow Advert=RefreshGift",
+                                      "att Advert_FailShow Advert=RefreshGift"));
+    EXPECT_EQ(ad.reward_List, pool) << "the entry stays in the pool";
+    EXPECT_EQ(ad.advertType, 0);
+    EXPECT_FALSE(ad.isAward);
+}
+
 TEST_F(GameAdvertTest, ARequestDuringTheRewardWaitKeepsEachRewardWithItsOwnScreen) {
     GameAdvert& ad = Boot();
     std::vector<std::string> paid;
