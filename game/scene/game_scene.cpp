@@ -6,6 +6,7 @@
 #include "game/content/fp_music.h"
 #include "game/content/ui_config.h"
 #include "game/scene/panels.h"
+#include "game/services/game_advert.h"
 #include "game/services/statistic_data.h"
 #include "game/ui/ui_manager.h"
 
@@ -38,6 +39,8 @@ GameSceneResult BuildGameScene() {
 
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     GameObject::Create("StatisticData")->AddComponent<StatisticData>();
+    // Before the panels: its start resets the interstitial meter that the loading panel moves on.
+    GameObject::Create("GameAdvert")->AddComponent<GameAdvert>();
     GameObject* musicObj = GameObject::Create("FP_Music", nullptr, false);
     auto* music = musicObj->AddComponent<FP_Music>();
     music->m_PlaySound_Obj = musicObj;

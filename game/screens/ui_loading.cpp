@@ -3,6 +3,7 @@
 #include "game/content/static_data.h"
 #include "game/content/ui_config.h"
 #include "game/profile/user_data.h"
+#include "game/services/game_advert.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -14,6 +15,8 @@ void UI_Loading::OpenPanel() {
 }
 
 void UI_Loading::Init() {
+    // Each start of the game moves the interstitial meter on; nothing is shown here.
+    if (GameAdvert::instance) GameAdvert::instance->IsShowInterstitial_2(StaticData::AD_LoginVar);
     UserData::SetFirstEvent("First_Login");
     isStart = false;
     if (infoSum > 0 && UI_Config::Instance) {
