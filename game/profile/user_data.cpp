@@ -186,7 +186,8 @@ bool UserData::IsLottoGift(int id) {
     return Prefs::GetInt(Key("IsLottoGift_", id), 0) == 1;
 }
 void UserData::SetIsLottoGift(int id, int isLotto) {
-    Prefs::SetInt(Key("IsLottoGift_", id), isLotto);
+    // Stored as a flag: only 1 reads as won, so any other yes must not be written as it came.
+    Prefs::SetInt(Key("IsLottoGift_", id), isLotto != 0 ? 1 : 0);
 }
 void UserData::SetGiftItemAward(int id, int type, int num, int odds) {
     Prefs::SetInt(Key("GiftItemAwardType_", id), type);

@@ -67,6 +67,7 @@ public:
     static void SetFreeLottoGiftNum(int num);
     /// Slot 0..8 has been won (stored 1).
     static bool IsLottoGift(int id);
+    /// Stores 1 for any non-zero `isLotto`, else 0.
     static void SetIsLottoGift(int id, int isLotto);
     /// Stores the slot's type, amount and weight, in that order.
     static void SetGiftItemAward(int id, int type, int num, int odds);

@@ -62,7 +62,10 @@ protected:
 };
 
 TEST_F(LocalisationTest, SwitchingLanguageOverwritesKeyByKeyAndKeepsKeysTheNewOneLacks) {
+    content.files["Language/English.txt"] += "twice=first\ntwice=second\n";
+    content.Write();
     ASSERT_TRUE(Launch().ok);
+    EXPECT_EQ(Config().GetTxt("twice"), "second");  // a later line replaces an earlier one
     EXPECT_EQ(Config().GetTxt("txt_play"), "Play");
     EXPECT_EQ(Config().GetTxt_Clue("clue_face_11"), "Glasses");
     EXPECT_EQ(Config().GetTxt("url"), "a=b");
@@ -94,6 +97,18 @@ TEST_F(LocalisationTest, AStoredLanguageWithoutFilesFallsBackToTheDefault) {
     EXPECT_EQ(UserData::GetLang(), "English");
 }
 
+TEST_F(LocalisationTest, AStoredLanguageWithBrokenFilesFallsBackToTheDefault) {
+    content.files["Language/Klingon.txt"] = "txt_play=Qapla'\n";
+    content.files["Clue_Language/Klingon.txt"] = "clue_body_1\n";  // a line without "="
+    content.Write();
+    UserData::SetFirstLoginGame(2);
+    UserData::SetLang("Klingon");
+    StartUpResult r = Launch();
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(UserData::GetLang(), "English");
+    EXPECT_EQ(Config().GetTxt("txt_play"), "Play");  // nothing of the broken pair was entered
+}
+
 TEST_F(LocalisationTest, SelfTranslatingLabelsFollowTheLanguage) {
     TextNode *title = nullptr, *hidden = nullptr, *missing = nullptr, *blank = nullptr;
     TextNode_2* onShow = nullptr;
@@ -109,7 +124,8 @@ TEST_F(LocalisationTest, SelfTranslatingLabelsFollowTheLanguage) {
     };
     ASSERT_TRUE(Launch(build).ok);
     EXPECT_EQ(UI_Config::textnodes.size(), 4u);
-    EXPECT_EQ(title->text(), "Sketch\nShot");  // "-" is a line break on a label
+    EXPECT_EQ(title->text(), "Sketch\nShot");                // "-" is a line break on a label
+    EXPECT_EQ(Config().GetTxt("txt_title"), "Sketch-Shot");  // but not in the text itself
     EXPECT_EQ(title->gameObject()->GetComponent<engine::Text>()->text, "Sketch\nShot");
     EXPECT_EQ(hidden->text(), "Play");  // collected although inactive
     EXPECT_EQ(missing->text(), "Only in English");

@@ -69,13 +69,35 @@ TEST_F(UserDataTest, SubtractionsRefuseWhenTheBalanceIsShort) {
     EXPECT_FALSE(UserData::SubGold(1));
 }
 
+TEST_F(UserDataTest, SubtractionsReportAFailedWriteAsAFailure) {
+    engine::Prefs::Shutdown();             // every write now fails; reads give the defaults
+    EXPECT_FALSE(UserData::SubGold(300));  // 1000 by default is enough, but nothing is stored
+    EXPECT_FALSE(UserData::SubWeaponDebris(0));
+    EXPECT_FALSE(UserData::SubScopeDebris(0));
+    EXPECT_FALSE(UserData::SubPendantDebris(0));
+}
+
 TEST_F(UserDataTest, AdditionsSaturateInsteadOfWrappingNegative) {
-    UserData::SetGold(INT_MAX - 5);
-    UserData::AddGold(100);
-    EXPECT_EQ(UserData::GetGold(), INT_MAX);
-    UserData::AddPendantDebris(7);
-    UserData::AddPendantDebris(3);
-    EXPECT_EQ(UserData::GetPendantDebris(), 10);
+    struct Balance {
+        const char* name;
+        void (*set)(int);
+        void (*add)(int);
+        int (*get)();
+    } balances[] = {
+        {"gold", UserData::SetGold, UserData::AddGold, UserData::GetGold},
+        {"weapon", UserData::SetWeaponDebris, UserData::AddWeaponDebris, UserData::GetWeaponDebris},
+        {"scope", UserData::SetScopeDebris, UserData::AddScopeDebris, UserData::GetScopeDebris},
+        {"pendant", UserData::SetPendantDebris, UserData::AddPendantDebris,
+         UserData::GetPendantDebris},
+    };
+    for (const Balance& b : balances) {
+        b.set(INT_MAX - 5);
+        b.add(100);
+        EXPECT_EQ(b.get(), INT_MAX) << b.name;
+        b.set(7);
+        b.add(3);
+        EXPECT_EQ(b.get(), 10) << b.name;
+    }
 }
 
 TEST_F(UserDataTest, SwitchesReadAnyNonZeroAsOff) {
@@ -107,6 +129,90 @@ TEST_F(UserDataTest, GiftSlotsKeepTypeAmountWeightAndWonMark) {
     EXPECT_TRUE(UserData::IsLottoGift(4));
     engine::Prefs::SetInt("IsLottoGift_4", 2);
     EXPECT_FALSE(UserData::IsLottoGift(4));  // only 1 means won
+    UserData::SetIsLottoGift(5, 2);          // so any other yes is stored as 1
+    EXPECT_EQ(engine::Prefs::GetInt("IsLottoGift_5", -1), 1);
+    EXPECT_TRUE(UserData::IsLottoGift(5));
+}
+
+TEST_F(UserDataTest, EveryValueLivesUnderItsOwnKey) {
+    using engine::Prefs;
+    // Read and write through the profile, checked against the key in the store.
+    struct Value {
+        const char* key;
+        void (*set)(int);
+        int (*get)();
+    } values[] = {
+        {"Gold", UserData::SetGold, UserData::GetGold},
+        {"WeaponDebris", UserData::SetWeaponDebris, UserData::GetWeaponDebris},
+        {"ScopeDebris", UserData::SetScopeDebris, UserData::GetScopeDebris},
+        {"PendantDebris", UserData::SetPendantDebris, UserData::GetPendantDebris},
+        {"UnlockWeapon_2", [](int n) { UserData::SetUnlockWeapon(2, n); },
+         [] { return UserData::GetUnlockWeapon(2); }},
+        {"UnlockScope_1", [](int n) { UserData::SetUnlockScope(1, n); },
+         [] { return UserData::GetUnlockScope(1); }},
+        {"UnlockPendant_0", [](int n) { UserData::SetUnlockPendant(0, n); },
+         [] { return UserData::GetUnlockPendant(0); }},
+        {"RecentWeapon", UserData::SetRecentWeapon, UserData::GetRecentWeapon},
+        {"RecentScope", UserData::SetRecentScope, UserData::GetRecentScope},
+        {"RecentPendant", UserData::SetRecentPendant, UserData::GetRecentPendant},
+        {"recentlevel", UserData::SetRecentLevel, UserData::GetRecentLevel},
+        {"GiftProgress", UserData::SetGiftProgress, UserData::GetGiftProgress},
+        {"LottoGiftNum", UserData::SetLottoGiftNum, UserData::GetLottoGiftNum},
+        {"FreeLottoGiftNum", UserData::SetFreeLottoGiftNum, UserData::GetFreeLottoGiftNum},
+        {"FirstLoginGame", UserData::SetFirstLoginGame, UserData::GetFirstLoginGame},
+        {"GiftItemAwardType_3", [](int n) { UserData::SetGiftItemAward(3, n, 0, 0); },
+         [] { return UserData::GetGiftItemAwardType(3); }},
+        {"GiftItemAwardNum_3", [](int n) { UserData::SetGiftItemAward(3, 0, n, 0); },
+         [] { return UserData::GetGiftItemAwardNum(3); }},
+        {"GiftItemAwardOdds_3", [](int n) { UserData::SetGiftItemAward(3, 0, 0, n); },
+         [] { return UserData::GetGiftItemAwardOdds(3); }},
+    };
+    for (const Value& v : values) {
+        v.set(41);
+        EXPECT_EQ(Prefs::GetInt(v.key, -1), 41) << v.key;
+        Prefs::SetInt(v.key, 37);
+        EXPECT_EQ(v.get(), 37) << v.key;
+    }
+
+    // Values the game only reads, and counters that add one to them.
+    struct Counter {
+        const char* key;
+        int (*get)();
+        void (*bump)();  // null: read only
+    } counters[] = {
+        {"recentmode", UserData::GetRecentMode, nullptr},
+        {"EquipLottoSum_4", [] { return UserData::GetEquipLottoSum(4); }, nullptr},
+        {"FirstEvent_First_Play", [] { return UserData::GetFirstEvent("First_Play"); }, nullptr},
+        {"firstGame", UserData::GetFirstGame, UserData::SetFirstGame},
+        {"LoginDays", UserData::GetLoginDays, UserData::AddLoginDays},
+        {"EverydayLevelSum", UserData::GetEverydayLevelSum, [] { UserData::SetRecentLevel(5); }},
+        {"LookADsSum", UserData::GetLookADsSum, UserData::AddLookADsSum},
+        {"LookRewardADsSum", UserData::GetLookRewardADsSum, UserData::AddLookRewardADsSum},
+    };
+    for (const Counter& c : counters) {
+        Prefs::SetInt(c.key, 37);
+        EXPECT_EQ(c.get(), 37) << c.key;
+        if (!c.bump) continue;
+        c.bump();
+        EXPECT_EQ(Prefs::GetInt(c.key, -1), 38) << c.key;
+    }
+
+    // Flags and texts.
+    UserData::SetIsLottoGift(6, 1);
+    EXPECT_EQ(Prefs::GetInt("IsLottoGift_6", -1), 1);
+    Prefs::SetInt("isRemoveADS", 1);
+    EXPECT_TRUE(UserData::IsRemoveADS());
+    UserData::CloseSound();
+    EXPECT_EQ(Prefs::GetInt("sound", -1), 1);
+    UserData::CloseShake();
+    EXPECT_EQ(Prefs::GetInt("Shake", -1), 1);
+    Prefs::DeleteKey("FirstEvent_First_Play");
+    UserData::SetFirstEvent("First_Play");
+    EXPECT_EQ(Prefs::GetInt("FirstEvent_First_Play", -1), 1);
+    UserData::SetLang("Russian");
+    EXPECT_EQ(Prefs::GetString("lang_2"), "Russian");
+    UserData::SetToday();
+    EXPECT_EQ(Prefs::GetString("today"), GameClock::Today());
 }
 
 TEST_F(UserDataTest, LoginDayMilestonesOnDaysThreeFiveAndSeven) {

@@ -79,6 +79,18 @@ TEST_F(StatisticDataTest, WinAtLevelTenOnTheFirstLoginDaySendsItsFourEventsInOrd
                             "log PassAssignLevel_10 Level=1", "att PassAssignLevel_10 Level=1"));
 }
 
+TEST_F(StatisticDataTest, FirstDayWinReportsTheProfilesCurrentLevel) {
+    StatisticData& s = Create();
+    UserData::AddLoginDays();
+    UserData::SetRecentLevel(4);  // already moved on past the level won
+    Events();
+    s.OnStatistic_LevelWin(3);
+    EXPECT_THAT(Events(),
+                ElementsAre("log FewLevel level=1-3", "att FewLevel level=1-3",
+                            "log GameLevel Win=level_3", "att GameLevel Win=level_3",
+                            "log FirstDayLevel Level=Level_4", "att FirstDayLevel Level=Level_4"));
+}
+
 TEST_F(StatisticDataTest, CatalogueNamesValuesAndServices) {
     StatisticData& s = Create();
     UserData::AddLoginDays();
@@ -143,6 +155,47 @@ TEST_F(StatisticDataTest, CatalogueNamesValuesAndServices) {
         {"advert reward",
          [&] { s.OnStatistic_RewardAd_PlayComplete("DoubleDraw"); },
          {"log Advert_Reward Advert=DoubleDraw", "att Advert_Reward Advert=DoubleDraw"}},
+        {"win at 50",
+         [&] { s.OnStatistic_LevelWin(50); },
+         {"log GameLevel Win=level_50", "att GameLevel Win=level_50"}},
+        {"fail at 10",
+         [&] { s.OnStatistic_LevelFail("10"); },
+         {"log FewLevel level=2-10", "att FewLevel level=2-10", "log GameLevel Fail=level_10",
+          "att GameLevel Fail=level_10"}},
+        {"pass-assign needs exactly 5 or 10", [&] { s.OnStatistic_PassAssignLevel("05"); }, {}},
+        {"first day level",
+         [&] { s.OnStatistic_FirstDayLevel("7"); },
+         {"log FirstDayLevel Level=Level_7", "att FirstDayLevel Level=Level_7"}},
+        {"open ui",
+         [&] { s.OnStatistic_OnClick("Shop"); },
+         {"log OnClick OpenUI=Shop", "att OnClick OpenUI=Shop"}},
+        {"button",
+         [&] { s.OnStatistic_OnClick_Button("Play"); },
+         {"log OnClick Button=Play", "att OnClick Button=Play"}},
+        {"rate",
+         [&] { s.OnStatistic_OnClick_Rate(); },
+         {"log OnClick_Rate Rate=Rate", "att OnClick_Rate Rate=Rate"}},
+        {"no star",
+         [&] { s.OnStatistic_NoClickStar(); },
+         {"log OnClick_Rate Rate=NoClickStar", "att OnClick_Rate Rate=NoClickStar"}},
+        {"advert show",
+         [&] { s.OnStatistic_RewardAd_Show("SpecialTarget"); },
+         {"log Show_Advert Advert=SpecialTarget", "att Show_Advert Advert=SpecialTarget"}},
+        {"advert failed to show",
+         [&] { s.OnStatistic_RewardAd_FailShow("ADsLotto"); },
+         {"log Advert_FailShow Advert=ADsLotto", "att Advert_FailShow Advert=ADsLotto"}},
+        {"no advert",
+         [&] { s.OnStatistic_RewardAd_NoAD("RefreshGift"); },
+         {"log Advert_NoAD Advert=RefreshGift", "att Advert_NoAD Advert=RefreshGift"}},
+        {"event",
+         [&] { s.OnStatistic_Event("Tab", "Shop"); },
+         {"log Event Tab=Shop", "att Event Tab=Shop"}},
+        {"rewarded count",
+         [&] { s.OnStatistic_LookRewardADsSum("Look_10", "1"); },
+         {"log LookRewardADsSum Look_10=1", "att LookRewardADsSum Look_10=1"}},
+        {"advert count",
+         [&] { s.OnStatistic_LookADsSum("Look_30", "1"); },
+         {"log LookADsSum Look_30=1", "att LookADsSum Look_30=1"}},
     };
     Events();
     for (const Case& c : cases) {
