@@ -18,10 +18,11 @@ protected:
     }
     // An element of 200 x 100 at anchored (0, 0), with an image, configured while inactive.
     UIAnimation* Make(UIAnimation::AnimationType type,
-                      const std::function<void(UIAnimation&)>& configure = {}) {
+                      const std::function<void(UIAnimation&)>& configure = {},
+                      bool withImage = true) {
         GameObject* go = GameObject::CreateUI("E", canvas->transform(), false);
         go->rectTransform()->SetSizeDelta({200, 100});
-        go->AddComponent<Image>(Vec4{1, 0, 0, 1});
+        if (withImage) go->AddComponent<Image>(Vec4{1, 0, 0, 1});
         auto* a = go->AddComponent<UIAnimation>();
         a->animtype = type;
         a->autoPlay = true;
@@ -127,6 +128,101 @@ TEST_F(UIAnimationTest, ZoomInGrowsToFullSizeAndALoopStartsOver) {
     Frame();  // reaches 1, finishes, and the loop puts it back to its start pose
     EXPECT_EQ(a->transform()->localScale(), Vec3(0));
     EXPECT_TRUE(a->isstart);
+}
+
+TEST_F(UIAnimationTest, EachModeStepsFrameByFrameAndFinishesOnItsLastStep) {
+    auto zOf = [](Transform* t) { return t->localEulerAngles().z; };
+    struct Case {
+        const char* name;
+        UIAnimation::AnimationType type;
+        std::function<void(UIAnimation&)> configure;
+        std::function<float(UIAnimation&)> probe;
+        std::vector<float> perFrame;  ///< the probe after each frame; done on the last one
+    } cases[] = {
+        {"RotateZ turns until a full turn, then rests at 0",
+         UIAnimation::RotateZ,
+         [](UIAnimation& a) { a.rotatespeed = 100; },
+         [&](UIAnimation& a) { return zOf(a.transform()); },
+         {100, 200, 300, 0}},
+        // The swing reads its angle back in [0, 360): going back from +30 it is at once below
+        // 360 - 30, so it jumps to the far side instead of sweeping through 0.
+        {"RotatePPZ swings out, then flips between the sides",
+         UIAnimation::RotatePPZ,
+         [](UIAnimation& a) {
+             a.rotateangle = 30;
+             a.rotatespeed = 12;
+             a.rotatecount = 2;
+         },
+         [&](UIAnimation& a) { return zOf(a.transform()); },
+         {12, 24, 30, 330, 30, 0}},
+        {"RotateIn turns the panel from -180 (read as 180) to 0",
+         UIAnimation::RotateIn,
+         [](UIAnimation& a) {
+             a.panel = GameObject::CreateUI("Panel", a.transform());
+             GameObject* swing = GameObject::CreateUI("Swing", a.transform(), false);
+             a.swing = swing->rectTransform();
+             a.rotatespeed = 70;
+         },
+         [&](UIAnimation& a) { return zOf(a.panel->transform()); },
+         {110, 40, 0}},
+        {"MoveX stops at the rest width, not the rest position",
+         UIAnimation::MoveX,
+         {},
+         [&](UIAnimation& a) { return Pos(&a).x; },
+         {-150, -100, -50, 0, 50, 100, 150, 200}},
+        {"ZoomOut shrinks to nothing",
+         UIAnimation::ZoomOut,
+         [](UIAnimation& a) { a.scalespeed = 0.25f; },
+         [](UIAnimation& a) { return a.transform()->localScale().x; },
+         {0.75f, 0.5f, 0.25f, 0}},
+        {"Bounce pulses to its peak and back",
+         UIAnimation::Bounce,
+         [](UIAnimation& a) {
+             a.bouncesize = 1.5f;
+             a.bouncespeed = 0.25f;
+             a.bouncecount = 1;
+         },
+         [](UIAnimation& a) { return a.transform()->localScale().x; },
+         {1.25f, 1.5f, 1.25f, 1}},
+        // 7.5 a second is 0.125 a frame: each frame moves by the speed before its acceleration.
+        {"ZoomIn accelerates after each step",
+         UIAnimation::ZoomIn,
+         [](UIAnimation& a) {
+             a.scalespeed = 0.125f;
+             a.scaleaddspeed = 7.5f;
+         },
+         [](UIAnimation& a) { return a.transform()->localScale().x; },
+         {0.125f, 0.375f, 0.75f, 1}},
+    };
+    for (const Case& c : cases) {
+        auto* a = Make(c.type, c.configure);
+        if (c.type == UIAnimation::RotateIn) {
+            EXPECT_TRUE(a->swing->gameObject()->activeSelf()) << c.name;
+        }
+        for (size_t f = 0; f < c.perFrame.size(); ++f) {
+            EXPECT_FALSE(a->GetAnimIsDone()) << c.name << ", before frame " << f + 1;
+            Frame();
+            EXPECT_NEAR(c.probe(*a), c.perFrame[f], 1e-3) << c.name << ", frame " << f + 1;
+        }
+        EXPECT_TRUE(a->GetAnimIsDone()) << c.name;
+        EXPECT_FALSE(a->isstart) << c.name;
+        if (c.type == UIAnimation::RotateIn) {
+            EXPECT_FALSE(a->swing->gameObject()->activeSelf()) << c.name;
+        }
+    }
+}
+
+TEST_F(UIAnimationTest, AlphaWithoutAGraphicEndsAtOnceAndSetAnimDataStartsTheNewMode) {
+    auto* a = Make(
+        UIAnimation::Alpha, [](UIAnimation& x) { x.alphspeed = 1; }, false);
+    EXPECT_EQ(a->colorobj.Get(), nullptr);
+    Frame();
+    EXPECT_TRUE(a->GetAnimIsDone());
+    a->SetAnimData(UIAnimation::MoveRightIn);
+    EXPECT_EQ(Pos(a), Vec2(200, 0)) << "the new mode's start pose";
+    EXPECT_TRUE(a->isstart) << "autoPlay restarts it";
+    for (int f = 0; f < 10; ++f) Frame();
+    EXPECT_EQ(Pos(a), Vec2(0, 0));
 }
 
 }  // namespace
