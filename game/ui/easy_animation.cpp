@@ -123,7 +123,8 @@ Sequence EasyAnimationTemplateMethod::animationDrive() {
         PrimitiveOperation_UpDate(0);
         for (;;) {
             // Evaluate.
-            float t = animationNowTime / animationTime;
+            // A run of no length shows its end pose rather than dividing by zero.
+            float t = animationTime > 0 ? animationNowTime / animationTime : 1;
             if (isReverse) t = 1 - t;
             if (!PrimitiveOperation_UpDate(t)) {
                 co_await NextFrame();
@@ -197,7 +198,8 @@ void EasyAnimation_Fade::Rese() {
 
 void EasyAnimation_Move::Easy_Animation_Awake() {
     // The travel is measured when the object is first set up, so even an automatic first run
-    // starts from the right place; it moves along one axis only and ends at the rest position.
+    // starts from the right place; it moves along one axis only and ends at the rest position,
+    // depth included.
     Vec3 p = transform()->localPosition();
     float w = 0, h = 0;
     if (RectTransform* rt = gameObject()->rectTransform()) {
@@ -207,19 +209,19 @@ void EasyAnimation_Move::Easy_Animation_Awake() {
     }
     switch (moveType) {
         case MoveLeftIn:
-            nowPos = {p.x - w, p.y, 0};
+            nowPos = {p.x - w, p.y, p.z};
             vector_To = {w, 0, 0};
             break;
         case MoveRightIn:
-            nowPos = {p.x + w, p.y, 0};
+            nowPos = {p.x + w, p.y, p.z};
             vector_To = {-w, 0, 0};
             break;
         case MoveTopIn:
-            nowPos = {p.x, p.y + h, 0};
+            nowPos = {p.x, p.y + h, p.z};
             vector_To = {0, -h, 0};
             break;
         case MoveBottomIn:
-            nowPos = {p.x, p.y - h, 0};
+            nowPos = {p.x, p.y - h, p.z};
             vector_To = {0, h, 0};
             break;
     }

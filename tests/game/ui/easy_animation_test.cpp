@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/ui/image.h"
 
 using namespace engine;
@@ -167,6 +169,77 @@ TEST_F(EasyAnimationTest, RotateSpinsAHundredDegreesASecond) {
     go->AddComponent<Rotate>();
     Frames(10);  // Start on the first frame, then 10 updates
     EXPECT_NEAR(go->transform()->eulerAngles().y, 100, 0.05);
+}
+
+TEST_F(EasyAnimationTest, EveryDirectionStartsAndRestsWherePlayEndPutsIt) {
+    // With a linear enlarge the scale is the evaluated time: where each run starts, the furthest
+    // it gets from its start, and the pose play_end leaves.
+    struct Case {
+        bool back, reverse;
+        float first, furthest, last;
+    } cases[] = {
+        {false, false, 0, 1, 1},
+        {false, true, 1, 0, 0},
+        {true, false, 0, 0.98f, 0},  // turns 0.01 s short of the end
+        {true, true, 1, 0.02f, 1},
+    };
+    for (const Case& c : cases) {
+        auto* e = MakeEnlarge(c.back, c.reverse);
+        e->Play();
+        EXPECT_NEAR(Scale(e), c.first, 1e-4) << c.back << c.reverse;
+        float furthest = c.first;
+        for (int i = 0; i < 20 && e->isPlaying; ++i) {
+            Frames(1);
+            if (std::abs(Scale(e) - c.first) > std::abs(furthest - c.first)) furthest = Scale(e);
+        }
+        EXPECT_FALSE(e->isPlaying) << c.back << c.reverse;
+        EXPECT_NEAR(furthest, c.furthest, 1e-3) << c.back << c.reverse;
+        EXPECT_NEAR(Scale(e), c.last, 1e-5) << c.back << c.reverse;
+    }
+}
+
+TEST_F(EasyAnimationTest, ARunOfNoLengthShowsItsEndPoseAndFinishes) {
+    auto* e = MakeEnlarge(false, false);
+    e->animationTime = 0;
+    int ended = 0;
+    e->addListener([&] { ++ended; }, On_End);
+    e->Play();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(std::isnan(Scale(e))) << "frame " << i;
+        EXPECT_NEAR(Scale(e), 1, 1e-5) << "frame " << i;
+        Frames(1);
+    }
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(e->isPlaying);
+}
+
+TEST_F(EasyAnimationTest, MoveStartsOneSizeOffInItsDirectionAndEndsAtRestDepthIncluded) {
+    GameObject* parent = GameObject::CreateUI("Canvas");
+    parent->rectTransform()->SetSizeDelta({1080, 1920});
+    struct Case {
+        EasyAnimation_Move::Animation_MoveType type;
+        Vec3 start;
+    } cases[] = {
+        {EasyAnimation_Move::MoveLeftIn, {30 - 200, 40, 5}},
+        {EasyAnimation_Move::MoveRightIn, {30 + 200, 40, 5}},
+        {EasyAnimation_Move::MoveTopIn, {30, 40 + 100, 5}},
+        {EasyAnimation_Move::MoveBottomIn, {30, 40 - 100, 5}},
+    };
+    for (const Case& c : cases) {
+        GameObject* go = GameObject::CreateUI("M", parent->transform(), false);
+        go->rectTransform()->SetSizeDelta({200, 100});
+        go->transform()->SetLocalPosition({30, 40, 5});
+        auto* m = go->AddComponent<EasyAnimation_Move>();
+        m->moveType = c.type;
+        m->easetype = Linear;
+        m->isAutoPlay = true;
+        go->SetActive(true);
+        Vec3 at = go->transform()->localPosition();
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(at[i], c.start[i], 1e-3) << c.type << " axis " << i;
+        Frames(8);
+        at = go->transform()->localPosition();
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(at[i], Vec3(30, 40, 5)[i], 1e-3) << c.type;
+    }
 }
 
 }  // namespace
