@@ -17,8 +17,7 @@ void ScrollPageTool::Start() {
 void ScrollPageTool::InitPageArray() {
     items.clear();
     if (RectTransform* grid = uUIGrid.Get())
-        for (Transform* c : grid->children())
-            if (c->isRect()) items.emplace_back(static_cast<RectTransform*>(c));
+        for (Transform* c : grid->children()) items.emplace_back(c);
     pageCount = int(items.size());
     pageArray.assign(size_t(pageCount), 0.0f);
     for (int i = 0; i < pageCount; ++i)

@@ -25,9 +25,9 @@ public:
     bool isDrag = false;
     int pageCount = 0;
     int currentPage = 0;
-    std::vector<engine::Ref<engine::RectTransform>> items;
-    float startMouse_x = 0;  ///< pixels
-    float endMouse_x = 0;    ///< pixels
+    std::vector<engine::Ref<engine::Transform>> items;  ///< the pages, in child order
+    float startMouse_x = 0;                             ///< pixels
+    float endMouse_x = 0;                               ///< pixels
 
     void Awake() override;
     void Start() override;

@@ -55,6 +55,18 @@ TEST_F(ScrollPageToolTest, PagesSpreadEvenlyFromZeroToOne) {
     EXPECT_EQ(Make(1)->pageArray, std::vector<float>{0});
 }
 
+TEST_F(ScrollPageToolTest, EveryChildOfTheContentIsAPageInactiveAndPlainOnesToo) {
+    auto* p = Make(2);
+    Transform* content = p->uUIGrid.Get();
+    GameObject::CreateUI("Hidden", content, false);
+    GameObject::Create("Plain", content);
+    p->InitPageArray();
+    EXPECT_EQ(p->GetTotalPages(), 4);
+    EXPECT_EQ(p->items.size(), 4u);
+    EXPECT_EQ(p->items[3]->gameObject()->name(), "Plain");
+    EXPECT_EQ(p->pageArray, (std::vector<float>{0, 1.0f / 3, 2.0f / 3, 1}));
+}
+
 TEST_F(ScrollPageToolTest, OnlyASwipeOfMoreThanSeventyPixelsTurnsThePage) {
     auto* p = Make(3);
     Swipe(p, 500, 430);  // exactly 70 to the left
