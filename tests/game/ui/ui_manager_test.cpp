@@ -95,6 +95,19 @@ TEST_F(UIManagerTest, ThePromptNeverBecomesCurrentAndClosingItMakesMainCurrent) 
     EXPECT_FALSE(prompt->activeSelf());
 }
 
+TEST_F(UIManagerTest, ClosingMakesTheOpenerCurrentOrMainWhenOpenedFromNoPanel) {
+    struct Case {
+        UIID from, current;
+    } cases[] = {{UIID::UI_None, UIID::UI_Main}, {UIID::UI_Play, UIID::UI_Play}};
+    for (const Case& c : cases) {
+        GameObject* pause = UIManager::OpenUI(UIID::UI_Pause, c.from);
+        EXPECT_EQ(mgr->curUIID, UIID::UI_Pause);
+        UIManager::CloseUIByID(UIID::UI_Pause);
+        EXPECT_FALSE(pause->activeSelf()) << "closed at once";
+        EXPECT_EQ(mgr->curUIID, c.current) << int(c.from);
+    }
+}
+
 TEST_F(UIManagerTest, TheCurrencyBarOpensRightAfterItsPanelAndSeesItAsCurrent) {
     struct Bar : UIParent {
         UIID seen = UIID::UI_None;
