@@ -12,6 +12,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "game/content/game_clock.h"
+#include "game/content/static_data.h"
 #include "game/content/ui_config.h"
 #include "game/profile/user_data.h"
 #include "game/scene/game_scene.h"
@@ -19,6 +20,7 @@
 #include "game/screens/ui_main.h"
 #include "game/screens/ui_prompt.h"
 #include "game/screens/ui_top.h"
+#include "game/services/game_advert.h"
 #include "game/ui/ui_manager.h"
 
 using namespace engine;
@@ -94,6 +96,14 @@ TEST_F(FirstMinuteTest, TheMainPanelFollowsTheLoadingBarAfterTwoSecondsWhateverT
     }
 }
 
+TEST_F(FirstMinuteTest, EachStartOfTheGameAddsTheLoginStepToTheInterstitialMeter) {
+    Start();  // the scene creates the advertising controller
+    Frames(1);
+    ASSERT_TRUE(Open(UIID::UI_Loading));
+    ASSERT_NE(GameAdvert::instance, nullptr);
+    EXPECT_FLOAT_EQ(GameAdvert::instance->advertVar, StaticData::AD_LoginVar);
+}
+
 TEST_F(FirstMinuteTest, TheTipIsOneOfTheLanguagesTipsAndTheLabelsSpeakTheSystemLanguage) {
     Start("Russian");
     Frames(1);
@@ -149,6 +159,24 @@ TEST_F(FirstMinuteTest, TheIntroShowsTheTitleThenTheButtonAndTheButtonStartsTheF
     EXPECT_NEAR(main->m_Main_Anim_Obj->transform()->localEulerAngles().z, 10, 1e-2);
 }
 
+TEST_F(FirstMinuteTest, EveryOpeningOfTheMainPanelRebuildsTheBackdropOfTargetZero) {
+    std::vector<std::string> calls;
+    UI_Main::world.clearWorld = [&] { calls.push_back("clear"); };
+    UI_Main::world.createCity = [&](int id) { calls.push_back("city " + std::to_string(id)); };
+    UI_Main::world.createCamera = [&](int id) { calls.push_back("camera " + std::to_string(id)); };
+    UI_Main::world.hideWeapon = [&] { calls.push_back("weapon"); };
+    Start();
+    Frames(1);
+    const std::vector<std::string> once = {"clear", "city 0", "camera 0", "weapon"};
+    for (int opening = 1; opening <= 2; ++opening) {
+        calls.clear();
+        UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
+        EXPECT_EQ(calls, once) << "opening " << opening;
+        Frames(60);
+        UIManager::CloseUIByID(UIID::UI_Main);  // as the way back from the pause screen does
+    }
+}
+
 TEST_F(FirstMinuteTest, OnALaterLevelTheButtonOpensTheTargetSelectionInstead) {
     int started = 0;
     UI_Main::world.setTargetId = [&] { ++started; };
@@ -196,6 +224,46 @@ TEST_F(FirstMinuteTest, TheCurrencyBarSitsOnItsPanelAndShowsFragmentsOnlyOverEqu
     EXPECT_EQ(bar->m_GoldNum_Text->text, "12000");
     Frames(2);  // the next physics step polls
     EXPECT_EQ(bar->m_GoldNum_Text->text, "11500");
+}
+
+TEST_F(FirstMinuteTest, TheFragmentCountersShowOverEquipmentAndGiftsOnlyAndHiddenOnesAreNotPolled) {
+    Start();
+    Frames(1);
+    GameObject* barObj = UIManager::GetUi(UIID::UI_Top);
+    auto* bar = barObj->GetComponent<UI_Top>();
+    struct Case {
+        UIID over;
+        bool fragments;
+    } cases[] = {{UIID::UI_Play, false},
+                 {UIID::UI_Equip, true},
+                 {UIID::UI_Gift, true},
+                 {UIID::UI_Win, false}};
+    for (const Case& c : cases) {
+        GameObject* panel = GameObject::CreateUI("Panel", barObj->transform()->parent(), false);
+        panel->AddComponent<UIParent>()->UI_Top_Obj = barObj;
+        UIManager::Instance->Uis[Index(c.over)] = panel;
+        UserData::SetWeaponDebris(3);
+        UIManager::OpenUI(c.over, UIID::UI_None);
+        for (GameObject* g : {bar->m_WeaponDebris_Obj.Get(), bar->m_ScopeDebris_Obj.Get(),
+                              bar->m_PendantDebris_Obj.Get()})
+            EXPECT_EQ(g->activeSelf(), c.fragments) << int(c.over);
+        EXPECT_TRUE(bar->m_Gold_Obj->activeSelf()) << int(c.over);
+        EXPECT_EQ(bar->m_WeaponDebrisNum_Text->text, "3") << "every amount is written";
+        UserData::SetWeaponDebris(7);
+        Frames(2);
+        EXPECT_EQ(bar->m_WeaponDebrisNum_Text->text, c.fragments ? "7" : "3") << int(c.over);
+        UIManager::CloseUI(panel, false);
+        EXPECT_FALSE(barObj->activeSelf());
+    }
+
+    // The gold group is left as the scene has it; a hidden group is not polled.
+    bar->m_Gold_Obj->SetActive(false);
+    UIManager::OpenUI(UIID::UI_Gift, UIID::UI_None);
+    EXPECT_FALSE(bar->m_Gold_Obj->activeSelf());
+    const std::string shown = bar->m_GoldNum_Text->text;
+    UserData::AddGold(250);
+    Frames(2);
+    EXPECT_EQ(bar->m_GoldNum_Text->text, shown);
 }
 
 TEST_F(FirstMinuteTest, APromptShownAgainShowsOnlyTheNewMessageAndRestartsItsTimer) {
