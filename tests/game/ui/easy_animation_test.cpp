@@ -33,6 +33,25 @@ protected:
     Scene scene;
 };
 
+TEST(EaseAinmationDriveTest, TheProgressEasesTheClampedTimeAndVectorsFollowTheCurve) {
+    // Two seconds from 0.5 to 1: the time's share picks the input between startNum and overNum,
+    // and that input is what gets eased.
+    EaseAinmationDrive d(2, 0.5f, 1, InQuad);
+    EXPECT_FLOAT_EQ(d.getProgress(0), 0.25f);
+    EXPECT_FLOAT_EQ(d.getProgress(1), 0.75f * 0.75f);
+    EXPECT_FLOAT_EQ(d.getProgress(5), 1) << "time is clamped to the span";
+    EXPECT_FLOAT_EQ(d.getProgress(-1), 0.25f);
+    EXPECT_EQ(d.startVector, Vec3(0.5f));
+    EXPECT_EQ(d.overVector, Vec3(1));
+
+    EaseAinmationDrive v(2, 0, 10, -4, 4, 10, 0, InQuad);
+    Vec3 half = v.GetValueForVector3(1);  // InQuad(0.5) = 0.25 of the way
+    EXPECT_NEAR(half.x, 1, 1e-5);
+    EXPECT_NEAR(half.y, 10, 1e-5);
+    EXPECT_NEAR(half.z, -3, 1e-5);
+    EXPECT_EQ(v.GetValueForVector3(9), Vec3(4, 10, 0));
+}
+
 TEST_F(EasyAnimationTest, AForwardRunSkipsTheFrameThatReachesTheEndAndEndsAtFullPose) {
     auto* e = MakeEnlarge(false, false);
     std::vector<float> seen;
