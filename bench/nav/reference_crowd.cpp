@@ -10,17 +10,71 @@
 // Persons carry their eleven CapsuleColliders and a kinematic Rigidbody on a "Person" layer,
 // buildings a BoxCollider; the engine's physics steps once a frame (fixed step = 1/60 s) and the
 // rays are Physics::Raycast. --bullet-direct does the same with Bullet alone, for comparison.
+#include <DetourAlloc.h>
+#include <LinearMath/btAlignedAllocator.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <sstream>
 
 #include "bench/nav/reference_city.h"
 #include "engine/physics/physics.h"
+
+// Every allocation of the program is counted, so that --breakdown can show that the frames of
+// the steady state allocate nothing.
+namespace {
+long g_allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++g_allocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
+    return operator new(size, t);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+// Bullet and Detour allocate through hooks of their own: count those too.
+void* CountedAlloc(size_t size) {
+    ++g_allocations;
+    return std::malloc(size);
+}
+void* CountedDetourAlloc(size_t size, dtAllocHint) {
+    return CountedAlloc(size);
+}
+void CountAllocations() {
+    btAlignedAllocSetCustom(CountedAlloc, std::free);
+    dtAllocSetCustom(CountedDetourAlloc, std::free);
+}
+}  // namespace
 
 namespace {
 
@@ -127,7 +181,12 @@ struct Person {
 struct RunResult {
     std::vector<double> frameMs;
     double startupMs = 0;
-    double navMs = 0, physicsMs = 0, raysMs = 0;  // totals of the three parts
+    // Totals of the parts of the frames (--breakdown): the physics step (with the frame's start
+    // and the fixed-step components), navigation, the components' Update and LateUpdate (the
+    // walkers), and the rays.
+    double physicsMs = 0, navMs = 0, updateMs = 0, raysMs = 0;
+    int physicsSteps = 0;
+    long steadyAllocations = 0;  // allocations after the first frame
     long hits = 0, rays = 0;
 };
 
@@ -158,9 +217,9 @@ void CheckReachability(const bench::ReferenceCity& city, const NavMesh& mesh) {
 constexpr int kPersonLayer = 8;
 
 // The workload on the engine's own physics: colliders on the objects, Physics::Raycast.
-RunResult RunEngine(const bench::ReferenceCity& city, const Options& opt, int persons) {
+RunResult RunEngine(const bench::ReferenceCity& city, const Options& opt, int persons,
+                    Clock::time_point start) {
     RunResult r;
-    const auto start = Clock::now();
     Time::Reset();
     Time::setFixedDeltaTime(1.0f / 60);  // one physics step per frame
     Random::InitState(city.seed);
@@ -170,6 +229,9 @@ RunResult RunEngine(const bench::ReferenceCity& city, const Options& opt, int pe
     auto mesh = NavMesh::Build(city.NavSource());
     if (!mesh) throw std::runtime_error("the reference city has no navigation mesh");
     if (opt.check) CheckReachability(city, *mesh);
+    if (opt.breakdown)
+        std::fprintf(stderr, "mesh: %d polygons, %.0f m2\n", mesh->PolygonCount(),
+                     mesh->WalkableArea());
     NavMesh::SetCurrent(mesh);
 
     Scene scene;
@@ -204,14 +266,27 @@ RunResult RunEngine(const bench::ReferenceCity& city, const Options& opt, int pe
     }
     const Vec3 torso = city.capsules.size() > 1 ? city.capsules[1].centre : Vec3(0, 1.3f, 0);
     const int mask = (1 << 0) | (1 << kPersonLayer);  // buildings (Default) and persons
-    r.startupMs = Ms(Clock::now() - start);
+
+    // With --breakdown, marks after the physics step and after navigation: these systems come
+    // after the physics world's and the navigation's own in their phases.
+    Clock::time_point afterPhysics, afterNav;
+    if (opt.breakdown) {
+        scene.AddSystem(FramePhase::FixedStep, [&] {
+            ++r.physicsSteps;
+            afterPhysics = Clock::now();
+        });
+        scene.AddSystem(FramePhase::BeforeUpdate, [&] { afterNav = Clock::now(); });
+    }
 
     constexpr float dt = 1.0f / 60;
     r.frameMs.reserve(size_t(opt.frames));
+    r.startupMs = Ms(Clock::now() - start);
+    long allocationsBefore = 0;
     for (int f = 0; f < opt.frames; ++f) {
+        if (f == 1) allocationsBefore = g_allocations;
         const auto t0 = Clock::now();
-        scene.RunFrame(
-            dt);  // physics step (FixedStep), navigation (BeforeUpdate), walkers (Update)
+        // The physics step (FixedStep), navigation (BeforeUpdate), the walkers (Update).
+        scene.RunFrame(dt);
         const auto t1 = Clock::now();
         for (int k = 0; k < 10; ++k) {
             const Transform* target = people[size_t(Random::Range(0, persons))];
@@ -225,9 +300,14 @@ RunResult RunEngine(const bench::ReferenceCity& city, const Options& opt, int pe
         }
         const auto t2 = Clock::now();
         r.frameMs.push_back(Ms(t2 - t0));
-        r.navMs += Ms(t1 - t0);
-        r.raysMs += Ms(t2 - t1);
+        if (opt.breakdown) {
+            r.physicsMs += Ms(afterPhysics - t0);
+            r.navMs += Ms(afterNav - afterPhysics);
+            r.updateMs += Ms(t1 - afterNav);
+            r.raysMs += Ms(t2 - t1);
+        }
     }
+    r.steadyAllocations = opt.frames > 1 ? g_allocations - allocationsBefore : 0;
     scene.Clear();
     NavMesh::SetCurrent(nullptr);
     Physics::Shutdown();
@@ -235,9 +315,9 @@ RunResult RunEngine(const bench::ReferenceCity& city, const Options& opt, int pe
 }
 
 // The workload with Bullet alone: bodies and rays made here, synchronised by hand.
-RunResult RunBulletDirect(const bench::ReferenceCity& city, const Options& opt, int persons) {
+RunResult RunBulletDirect(const bench::ReferenceCity& city, const Options& opt, int persons,
+                          Clock::time_point start) {
     RunResult r;
-    const auto start = Clock::now();
     Time::Reset();
     Random::InitState(city.seed);
     NavMesh::ClearCache();  // every run pays for its own mesh, as a fresh start would
@@ -293,11 +373,13 @@ RunResult RunBulletDirect(const bench::ReferenceCity& city, const Options& opt, 
     }
     const Vec3 torso = city.capsules.size() > 1 ? city.capsules[1].centre : Vec3(0, 1.3f, 0);
     const btVector3 camera(city.camera.x, city.camera.y, city.camera.z);
-    r.startupMs = Ms(Clock::now() - start);
 
     constexpr float dt = 1.0f / 60;
     r.frameMs.reserve(size_t(opt.frames));
+    r.startupMs = Ms(Clock::now() - start);
+    long allocationsBefore = 0;
     for (int f = 0; f < opt.frames; ++f) {
+        if (f == 1) allocationsBefore = g_allocations;
         const auto t0 = Clock::now();
         scene.RunFrame(dt);  // navigation (BeforeUpdate), then the walkers' Update
         const auto t1 = Clock::now();
@@ -329,7 +411,9 @@ RunResult RunBulletDirect(const bench::ReferenceCity& city, const Options& opt, 
         r.navMs += Ms(t1 - t0);
         r.physicsMs += Ms(t2 - t1);
         r.raysMs += Ms(t3 - t2);
+        ++r.physicsSteps;
     }
+    r.steadyAllocations = opt.frames > 1 ? g_allocations - allocationsBefore : 0;
     scene.Clear();
     NavMesh::SetCurrent(nullptr);
     return r;
@@ -384,31 +468,48 @@ int main(int argc, char** argv) {
         return 2;
     }
     Log::SetLevel(LogLevel::Warning);
+    CountAllocations();
     try {
-        const bench::ReferenceCity city = bench::LoadReferenceCity(opt.city);
         for (int n : opt.persons) {
-            RunResult r =
-                opt.bulletDirect ? RunBulletDirect(city, opt, n) : RunEngine(city, opt, n);
+            // Start-up runs from reading the city file to the start of the first frame: the
+            // mesh, the buildings and the persons are all made anew for each run.
+            const auto start = Clock::now();
+            const bench::ReferenceCity city = bench::LoadReferenceCity(opt.city);
+            RunResult r = opt.bulletDirect ? RunBulletDirect(city, opt, n, start)
+                                           : RunEngine(city, opt, n, start);
             std::vector<double> sorted = r.frameMs;
             std::sort(sorted.begin(), sorted.end());
             double sum = 0;
             for (double v : sorted) sum += v;
+            // The nearest-rank percentile: the smallest time that this share of frames stays at
+            // or under.
             auto pct = [&](double p) {
-                return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))];
+                const size_t rank = size_t(std::ceil(p * double(sorted.size())));
+                return sorted[std::clamp(rank, size_t(1), sorted.size()) - 1];
             };
             std::printf(
                 "{\"persons\":%d,\"frames\":%d,\"mean_ms\":%.4f,\"p50_ms\":%.4f,\"p99_ms\":%.4f,"
-                "\"max_ms\":%.4f,"
-                "\"hits\":%ld,\"rays\":%ld,\"startup_ms\":%.2f}\n",
+                "\"max_ms\":%.4f,\"hits\":%ld,\"rays\":%ld,\"startup_ms\":%.2f}\n",
                 n, opt.frames, sum / double(sorted.size()), pct(0.5), pct(0.99), sorted.back(),
                 r.hits, r.rays, r.startupMs);
             std::fflush(stdout);
-            if (opt.breakdown)
-                std::fprintf(
-                    stderr,
-                    "persons %d: frame %.4f ms (navigation%s), physics %.4f ms, rays %.4f ms\n", n,
-                    r.navMs / opt.frames, opt.bulletDirect ? "" : " and physics step",
-                    r.physicsMs / opt.frames, r.raysMs / opt.frames);
+            if (opt.breakdown) {
+                const double f = opt.frames;
+                if (opt.bulletDirect)
+                    std::fprintf(stderr,
+                                 "persons %d: navigation and walkers %.4f ms, physics %.4f ms, "
+                                 "rays %.4f ms",
+                                 n, r.navMs / f, r.physicsMs / f, r.raysMs / f);
+                else
+                    std::fprintf(stderr,
+                                 "persons %d: physics step %.4f ms, navigation %.4f ms, update "
+                                 "%.4f ms, rays %.4f ms",
+                                 n, r.physicsMs / f, r.navMs / f, r.updateMs / f, r.raysMs / f);
+                std::fprintf(stderr,
+                             " per frame; %d physics steps; %ld allocations after the first "
+                             "frame\n",
+                             r.physicsSteps, r.steadyAllocations);
+            }
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "reference_crowd: %s\n", e.what());

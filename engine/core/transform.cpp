@@ -41,9 +41,15 @@ void Transform::SetLocalScale(const Vec3& s) {
     MarkDirty();
 }
 
+thread_local uint64_t Transform::changeCount_ = 0;
+
 void Transform::MarkDirty() {
+    // Every placement change passes here, so counting here misses none. The version moves only
+    // when the matrix goes from read to dirty: nobody can have read a dirty one since it changed.
+    ++changeCount_;
     if (dirty_) return;  // a dirty transform's descendants are dirty already
     dirty_ = true;
+    ++version_;
     for (Transform* c : children_) c->MarkDirty();
 }
 

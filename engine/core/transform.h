@@ -1,5 +1,6 @@
 #pragma once
 // Transform (position, rotation, scale in a hierarchy) and RectTransform (user-interface layout).
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -77,6 +78,15 @@ public:
     /// True for a RectTransform.
     bool isRect() const { return isRect_; }
 
+    // Change counting, for systems that mirror Transforms (the physics world): remembering a
+    // count and comparing it later tells cheaply whether anything moved since.
+    /// Grows by at least one on every change of placement (position, rotation, scale, parent)
+    /// of any Transform on the calling thread; scenes run on one thread each.
+    static uint64_t changeCount() { return changeCount_; }
+    /// Grows whenever this Transform's world placement may have changed since it was last read:
+    /// its own change or a parent's.
+    uint64_t version() const { return version_; }
+
 protected:
     friend class GameObject;
     friend class Scene;
@@ -85,6 +95,8 @@ protected:
     Vec3 localPosition_{0, 0, 0};
     bool isRect_ = false;
     mutable bool dirty_ = true;
+    uint64_t version_ = 0;
+    static thread_local uint64_t changeCount_;
 
 private:
     Quat localRotation_{1, 0, 0, 0};

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/physics/ray_shapes.h"
 #include "engine/physics/world.h"
 
 namespace engine {
@@ -64,31 +65,96 @@ RawHit MakeHit(const btCollisionObject* object, const btCollisionWorld::LocalSha
     return h;
 }
 
+/// Bullet's side of a ray query, for shapes the closed-form tests do not know: its hits go to
+/// the owning RayQuery.
 struct RayCallback : btCollisionWorld::RayResultCallback {
-    QueryFilter filter;
+    const QueryFilter* filter = nullptr;
     bool all = false;
-    std::vector<RawHit> hits;
+    RawHit best;                          // the nearest so far (not `all`)
+    std::vector<RawHit>* hits = nullptr;  // every hit (`all`)
 
     RayCallback() {
         m_collisionFilterGroup = kQueryGroup;
         m_collisionFilterMask = kObjectGroup;
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter->Accepts(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
         RawHit h = MakeHit(r.m_collisionObject, r.m_localShapeInfo, r.m_hitFraction,
                            r.m_hitNormalLocal, normalInWorldSpace);
         m_collisionObject = r.m_collisionObject;
         if (all) {
-            hits.push_back(h);
+            hits->push_back(h);
             return m_closestHitFraction;  // keep looking at everything
         }
-        if (hits.empty())
-            hits.push_back(h);
-        else
-            hits[0] = h;
+        best = h;
         m_closestHitFraction = r.m_hitFraction;
         return r.m_hitFraction;
+    }
+};
+
+/// A ray through the broadphase: every object whose bounds it crosses and that the filter lets
+/// through is tested in closed form (ray_shapes.h), or by Bullet for other shapes.
+struct RayQuery : btBroadphaseRayCallback {
+    btVector3 from, to;
+    btTransform fromPose, toPose;
+    QueryFilter filter;
+    RayCallback bullet;
+
+    RayQuery(const Vec3& origin, const Vec3& end, int mask, bool triggers, bool all,
+             std::vector<RawHit>* hits)
+        : from(ToBt(origin)),
+          to(ToBt(end)),
+          fromPose(btQuaternion::getIdentity(), from),
+          toPose(btQuaternion::getIdentity(), to) {
+        filter = {mask, triggers};
+        bullet.filter = &filter;
+        bullet.all = all;
+        bullet.hits = hits;
+        // As Bullet's own ray test sets up its broadphase walk.
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (bullet.m_closestHitFraction == 0) return false;  // nothing can come nearer
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!filter.Accepts(object->getBroadphaseHandle())) return true;
+        const btCollisionShape& shape = *object->getCollisionShape();
+        const btTransform& pose = object->getWorldTransform();
+        if (bullet.all) {
+            const bool known = RayTestEachPart(from, to, shape, pose, [&](const RayShapeHit& h) {
+                bullet.hits->push_back(Raw(object, h));
+            });
+            if (known) return true;
+        } else {
+            RayShapeHit h;
+            switch (RayTestShape(from, to, shape, pose, bullet.m_closestHitFraction, h)) {
+                case RayShapeResult::Hit:
+                    bullet.best = Raw(object, h);
+                    bullet.m_closestHitFraction = h.fraction;
+                    bullet.m_collisionObject = object;
+                    return true;
+                case RayShapeResult::Miss:
+                    return true;
+                case RayShapeResult::Unsupported:
+                    break;
+            }
+        }
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, &shape, pose, bullet);
+        return true;
+    }
+    static RawHit Raw(const btCollisionObject* object, const RayShapeHit& h) {
+        RawHit r;
+        r.object = object;
+        r.child = h.child;
+        r.fraction = h.fraction;
+        r.normal = ToVec(h.normal);
+        return r;
     }
 };
 
@@ -159,13 +225,15 @@ bool PrepareRay(const Vec3& origin, const Vec3& direction, float maxDistance, Ve
     return true;
 }
 
-std::vector<RawHit> CastRay(PhysicsWorld& w, const Vec3& from, const Vec3& to, int mask,
-                            bool triggers, bool all) {
-    RayCallback cb;
-    cb.filter = {mask, triggers};
-    cb.all = all;
-    w.bt().rayTest(ToBt(from), ToBt(to), cb);
-    return std::move(cb.hits);
+/// The nearest hit along the segment (`all` false: in `nearest`, true when there is one), or
+/// every hit (`all`: into `hits`, unsorted).
+bool CastRay(PhysicsWorld& w, const Vec3& from, const Vec3& to, int mask, bool triggers, bool all,
+             RawHit* nearest, std::vector<RawHit>* hits) {
+    RayQuery query(from, to, mask, triggers, all, hits);
+    w.bt().getBroadphase()->rayTest(query.from, query.to, query);
+    if (all || !query.bullet.best.object) return false;
+    *nearest = query.bullet.best;
+    return true;
 }
 
 /// Keeps the nearest hit per collider and sorts them nearest first.
@@ -209,10 +277,10 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistan
     PhysicsWorld* w = QueryWorld();
     if (!w) return false;
     Vec3 to = origin + dir * length;
-    auto raw = CastRay(*w, origin, to, layerMask, WantTriggers(triggers), false);
-    if (raw.empty()) return false;
-    RaycastHit h =
-        ToHit(raw[0], raw[0].fraction * length, origin + dir * (raw[0].fraction * length));
+    RawHit raw;
+    if (!CastRay(*w, origin, to, layerMask, WantTriggers(triggers), false, &raw, nullptr))
+        return false;
+    RaycastHit h = ToHit(raw, raw.fraction * length, origin + dir * (raw.fraction * length));
     if (!h.collider) return false;
     hit = h;
     return true;
@@ -232,7 +300,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& dire
     if (!PrepareRay(origin, direction, maxDistance, dir, length, "RaycastAll")) return {};
     PhysicsWorld* w = QueryWorld();
     if (!w) return {};
-    auto raw = CastRay(*w, origin, origin + dir * length, layerMask, WantTriggers(triggers), true);
+    std::vector<RawHit> raw;
+    CastRay(*w, origin, origin + dir * length, layerMask, WantTriggers(triggers), true, nullptr,
+            &raw);
     std::vector<std::pair<RaycastHit, float>> hits;
     for (const RawHit& r : raw) {
         float d = r.fraction * length;

@@ -225,7 +225,7 @@ void PhysicsWorld::MakeStandalone(Collider& c) {
     const Mat4& m = c.transform()->localToWorldMatrix();
     Watch& w = WatchOf(c);
     w.transform = c.transform();
-    w.last = m;
+    Took(w, *c.transform(), m);
     w.attention = false;
     s.object->setWorldTransform(PoseOf(*c.transform(), m, s.desc.center));
     world_->addCollisionObject(s.object.get(), kObjectGroup, btBroadphaseProxy::AllFilter);
@@ -261,16 +261,16 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
     s.info.ignoreGroup = c.ignoreGroup();
     if (s.body) {
         s.body->state_->shapeDirty = true;
-        WatchOf(*s.body).attention = true;
+        Attend(WatchOf(*s.body));
     }
     s.readd = true;  // ignore groups decide pairs
-    WatchOf(c).attention = true;
+    Attend(WatchOf(c));
 }
 
 void PhysicsWorld::PlaceStandalone(Collider& c, const Mat4& m) {
     ColliderState& s = *c.state_;
     s.object->setWorldTransform(PoseOf(*c.transform(), m, s.desc.center));
-    WatchOf(c).last = m;
+    Took(WatchOf(c), *c.transform(), m);
     world_->updateSingleAabb(s.object.get());
 }
 
@@ -325,7 +325,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     s.world = this;
     s.slot = bodies_.size();
     bodies_.push_back(&b);
-    bodyWatch_.push_back({b.transform(), Mat4(0.0f), false});
+    bodyWatch_.push_back({.transform = b.transform(), .attention = false});
     s.info.body = &b;
     s.info.go = b.gameObject();
     s.info.layer = b.gameObject()->layer();
@@ -483,7 +483,7 @@ void PhysicsWorld::PlaceBody(Rigidbody& b, const Mat4& m) {
         rb.setInterpolationWorldTransform(pose);
         rb.activate(true);
     }
-    WatchOf(b).last = m;
+    Took(WatchOf(b), *b.transform(), m);
     s.lastWritten = pose;
     if (rb.isInWorld()) world_->updateSingleAabb(&rb);
 }
@@ -516,41 +516,54 @@ void PhysicsWorld::Sync(bool full) {
                 s.info.layer = layer;
                 for (Collider* c : s.colliders) c->state_->info.layer = layer;
                 s.readd = true;
-                bodyWatch_[i].attention = true;
+                Attend(bodyWatch_[i]);
             }
         }
         for (size_t i = 0; i < colliders_.size(); ++i) {
+            if (!colliderWatch_[i].transform) continue;  // on a body: the body's layer counts
             ColliderState& s = *colliders_[i]->state_;
-            if (s.body) continue;
             const int layer = colliders_[i]->gameObject()->layer();
             if (layer != s.info.layer || matrixMoved) {
                 s.info.layer = layer;
                 s.readd = true;
-                colliderWatch_[i].attention = true;
+                Attend(colliderWatch_[i]);
             }
         }
     }
-    // The common case, nothing moved, costs one matrix compare per body and collider. The
-    // Transforms lie all over memory: fetching a few ahead lets their loads overlap.
+    // Queries come many to a frame and the scene mostly stands still between them: when no
+    // Transform anywhere changed since the last Sync and nothing waits, there is nothing to do.
+    if (Transform::changeCount() == syncedChanges_ && !attentionPending_) return;
+
+    // Else one pass over the watches, reading each Transform's version only. The Transforms lie
+    // all over memory: fetching a few ahead lets their loads overlap.
     constexpr size_t kAhead = 4;
     auto prefetch = [](const Transform* t) {
         const char* p = reinterpret_cast<const char*>(t);
         for (size_t off = 0; off < sizeof(Transform); off += 64) __builtin_prefetch(p + off);
     };
+    // A changed version means a new matrix, unless it was set to what it was: the compare saves
+    // Bullet the work then.
+    auto changed = [](Watch& w) {
+        if (w.attention) return true;
+        if (w.transform->version() == w.version) return false;
+        if (w.transform->localToWorldMatrix() != w.last) return true;
+        w.version = w.transform->version();
+        return false;
+    };
     for (size_t i = 0; i < bodies_.size(); ++i) {
         if (i + kAhead < bodyWatch_.size()) prefetch(bodyWatch_[i + kAhead].transform);
-        const Watch& w = bodyWatch_[i];
-        const Mat4& m = w.transform->localToWorldMatrix();
-        if (w.attention || m != w.last) SyncBody(*bodies_[i], m);
+        Watch& w = bodyWatch_[i];
+        if (changed(w)) SyncBody(*bodies_[i], w.transform->localToWorldMatrix());
     }
     for (size_t i = 0; i < colliders_.size(); ++i) {
         if (i + kAhead < colliderWatch_.size() && colliderWatch_[i + kAhead].transform)
             prefetch(colliderWatch_[i + kAhead].transform);
-        const Watch& w = colliderWatch_[i];
-        if (!w.transform) continue;
-        const Mat4& m = w.transform->localToWorldMatrix();
-        if (w.attention || m != w.last) SyncCollider(*colliders_[i], m);
+        Watch& w = colliderWatch_[i];
+        if (w.transform && changed(w))
+            SyncCollider(*colliders_[i], w.transform->localToWorldMatrix());
     }
+    syncedChanges_ = Transform::changeCount();
+    attentionPending_ = false;
 }
 
 // ---- Stepping ----
@@ -589,7 +602,8 @@ void PhysicsWorld::WriteBack() {
         b->transform()->SetPositionAndRotation(p, r);
         s.lastWritten = t;
     }
-    for (auto& [depth, b] : moved) WatchOf(*b).last = b->transform()->localToWorldMatrix();
+    for (auto& [depth, b] : moved)
+        Took(WatchOf(*b), *b->transform(), b->transform()->localToWorldMatrix());
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int index) {

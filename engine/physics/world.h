@@ -158,9 +158,10 @@ private:
     /// What Sync checks for each body and each collider, kept dense so that the check of an
     /// unchanged scene is one pass over this array and the Transforms.
     struct Watch {
-        Transform* transform = nullptr;  ///< null for a collider that moves with its body
-        Mat4 last{0.0f};                 ///< the world matrix as the physics world last took it
-        bool attention = true;           ///< a shape, setting or layer change waits
+        Transform* transform = nullptr;   ///< null for a collider that moves with its body
+        uint64_t version = ~uint64_t(0);  ///< the Transform's version when `last` was taken
+        Mat4 last{0.0f};                  ///< the world matrix as the physics world last took it
+        bool attention = true;            ///< a shape, setting or layer change waits
     };
     struct JointSlot {
         uint32_t generation = 0;
@@ -199,11 +200,25 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     Watch& WatchOf(Collider& c) { return colliderWatch_[c.state_->slot]; }
     Watch& WatchOf(Rigidbody& b) { return bodyWatch_[b.state_->slot]; }
+    /// Flags a watch for the next Sync, which otherwise skips its pass when no Transform moved.
+    void Attend(Watch& w) {
+        w.attention = true;
+        attentionPending_ = true;
+    }
+    /// Remembers the matrix the world took from a Transform, and the Transform's version.
+    static void Took(Watch& w, const Transform& t, const Mat4& m) {
+        w.last = m;
+        w.version = t.version();
+    }
 
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Watch> colliderWatch_;  // aligned with colliders_
     std::vector<Watch> bodyWatch_;      // aligned with bodies_
+    // Transform::changeCount() when the last Sync ended, and whether a watch wants attention
+    // since: with neither moved, Sync has nothing to look at.
+    uint64_t syncedChanges_ = ~uint64_t(0);
+    bool attentionPending_ = true;
     std::vector<JointSlot> joints_;
     std::vector<uint32_t> freeJoints_;
     PairMap triggers_, contacts_;  // pairs touching after the last step

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 #include "engine/core/core.h"
 
 using namespace engine;
@@ -71,6 +74,69 @@ TEST(TransformTest, SetParentKeepsTheWorldPlacementOrTheLocalOne) {
     p->SetParent(a);  // a cycle is refused
     Log::SetStderr(true);
     EXPECT_EQ(p->parent(), nullptr);
+}
+
+TEST(TransformTest, ChangeCountsSeeEveryMoveAndOnlyMoves) {
+    // Mirrors of the scene (the physics world) skip their work when these did not move.
+    Scene scene;
+    Transform* p = GameObject::Create("P")->transform();
+    Transform* c = GameObject::Create("C", p)->transform();
+    Transform* other = GameObject::Create("Other")->transform();
+    RectTransform* canvas = GameObject::CreateUI("Canvas")->rectTransform();
+    RectTransform* panel = GameObject::CreateUI("Panel", canvas)->rectTransform();
+    auto readAll = [&] {
+        for (Transform* t : {p, c, other, static_cast<Transform*>(panel)}) t->position();
+    };
+    readAll();
+    const uint64_t count = Transform::changeCount();
+    const uint64_t pv = p->version(), cv = c->version(), ov = other->version();
+    readAll();
+    (void)c->rotation();
+    (void)c->lossyScale();
+    EXPECT_EQ(Transform::changeCount(), count) << "reads change nothing";
+
+    // Each kind of change moves the global count.
+    const std::function<void()> changes[] = {
+        [&] {
+            p->SetPosition({1, 0, 0});
+        },
+        [&] {
+            p->SetLocalRotation(math::FromEuler({0, 30, 0}));
+        },
+        [&] {
+            c->SetLocalScale({2, 2, 2});
+        },
+        [&] { c->SetParent(other); },
+        [&] {
+            canvas->SetSizeDelta({300, 300});
+        },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        const uint64_t before = Transform::changeCount();
+        changes[i]();
+        EXPECT_GT(Transform::changeCount(), before) << "change " << i;
+        readAll();
+    }
+
+    // Versions: a parent's move reaches its child, and moves nobody else.
+    readAll();
+    const uint64_t cv2 = c->version(), ov2 = other->version(), pv2 = p->version();
+    EXPECT_NE(pv2, pv);
+    EXPECT_NE(cv2, cv);
+    EXPECT_EQ(ov2, ov) << "taking a child leaves Other where it was";
+    other->SetPosition({0, 5, 0});
+    EXPECT_NE(c->version(), cv2) << "the child of a moved parent";
+    EXPECT_EQ(p->version(), pv2) << "an unrelated transform";
+    // Moved again before anyone read it: still different from what a reader kept.
+    const uint64_t cv3 = c->version();
+    other->SetPosition({0, 6, 0});
+    EXPECT_NE(c->version(), cv2);
+    readAll();
+    other->SetPosition({0, 7, 0});
+    EXPECT_NE(c->version(), cv3);
+    const uint64_t panelVersion = panel->version();
+    canvas->SetSizeDelta({400, 300});
+    EXPECT_NE(panel->version(), panelVersion) << "a parent rectangle's resize moves the child";
 }
 
 TEST(TransformTest, LookAtTurnsForwardToTheTarget) {

@@ -145,6 +145,45 @@ TEST_F(PhysicsQueries, QueriesSeeMovesWithoutAStep) {
     EXPECT_NEAR(hit.distance, 7.0f, 1e-3f);
 }
 
+TEST_F(PhysicsQueries, QueriesBetweenWhichNothingMovedStillSeeShapeChanges) {
+    // Queries skip their sync when no Transform moved since the last one; a change of shape or
+    // of a part of a body must still get through.
+    GameObject* enemy = scene.Find("enemy");
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    enemy->GetComponent<SphereCollider>()->SetRadius(1.5f);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+
+    // A person of parts on one kinematic body: each hit names its part, and a part whose size
+    // changed while nothing moved is hit at its new size.
+    GameObject* person = Object("person", {5, 0, 0}, layers::Enemy);
+    auto* legs = Capsule(person, 0.3f, 1.0f, {0, 0.5f, 0});
+    auto* head = person->AddComponent<SphereCollider>();
+    head->SetRadius(0.2f);
+    head->SetCenter({0, 1.6f, 0});
+    person->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    person->SetActive(true);
+    ASSERT_TRUE(Physics::Raycast({5, 1.6f, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, head);
+    EXPECT_NEAR(hit.distance, 4.8f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({5, 0.5f, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, legs);
+    EXPECT_NEAR(hit.distance, 4.7f, 1e-3f);
+    head->SetRadius(0.4f);
+    ASSERT_TRUE(Physics::Raycast({5, 1.6f, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, head);
+    EXPECT_NEAR(hit.distance, 4.6f, 1e-3f);
+    // Moving an object that has no collider leaves the world as it was.
+    Object("bystander", {0, 0, 0})->transform()->SetPosition({1, 1, 1});
+    ASSERT_TRUE(Physics::Raycast({5, 1.6f, -5}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.6f, 1e-3f);
+    auto all = Physics::RaycastAll({5, 1.6f, -5}, {0, 0, 1}, 100, 1 << layers::Enemy);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].collider, head);
+}
+
 TEST_F(PhysicsQueries, LayerChangesAreSeen) {
     GameObject* enemy = scene.Find("enemy");
     enemy->SetLayer(layers::IgnoreRaycast);
