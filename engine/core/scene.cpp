@@ -152,6 +152,7 @@ void Scene::RunFrame(float realSeconds) {
     RunSystems(FramePhase::AfterSequences);
     ForEachActive([](Component& c) { GuardedCall(c, "LateUpdate", [&] { c.LateUpdate(); }); });
     RunSystems(FramePhase::AfterLateUpdate);
+    RunTimedDestroys();
     inFrame_ = false;
 
     FlushDestroys();
@@ -182,6 +183,37 @@ void Scene::Destroy(Component* component) {
     }
     component->destroying_ = true;
     pendingDestroy_.emplace_back(component);
+}
+
+void Scene::Destroy(GameObject* object, float seconds) {
+    if (!object) return;
+    if (seconds <= 0) return Destroy(object);
+    timedDestroys_.push_back({Ref<Object>(object), Time::time() + seconds});
+}
+
+void Scene::Destroy(Component* component, float seconds) {
+    if (!component) return;
+    if (seconds <= 0) return Destroy(component);
+    timedDestroys_.push_back({Ref<Object>(component), Time::time() + seconds});
+}
+
+void Scene::RunTimedDestroys() {
+    if (timedDestroys_.empty()) return;
+    const double now = Time::time() + 1e-6;
+    std::vector<Object*> due;
+    std::erase_if(timedDestroys_, [&](const TimedDestroy& t) {
+        Object* o = t.target.Get();
+        if (!o) return true;
+        if (t.at > now) return false;
+        due.push_back(o);
+        return true;
+    });
+    for (Object* o : due) {
+        if (auto* go = dynamic_cast<GameObject*>(o))
+            Destroy(go);
+        else if (auto* comp = dynamic_cast<Component*>(o))
+            Destroy(comp);
+    }
 }
 
 void Scene::CallDestroyNotifications(GameObject* go) {
@@ -344,6 +376,13 @@ void Destroy(GameObject* object) {
 }
 void Destroy(Component* component) {
     if (component && component->gameObject()) component->gameObject()->scene()->Destroy(component);
+}
+void Destroy(GameObject* object, float seconds) {
+    if (object) object->scene()->Destroy(object, seconds);
+}
+void Destroy(Component* component, float seconds) {
+    if (component && component->gameObject())
+        component->gameObject()->scene()->Destroy(component, seconds);
 }
 GameObject* Instantiate(const std::string& templatePath, Transform* parent) {
     Scene* s = parent ? parent->gameObject()->scene() : Scene::Current();

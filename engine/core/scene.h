@@ -51,6 +51,10 @@ public:
     /// Destroys at the end of this frame, with its children (last to first).
     void Destroy(GameObject* object);
     void Destroy(Component* component);
+    /// Destroys after `seconds` of game time (whatever becomes of the target's activity in
+    /// between); a target already gone by then is skipped. 0 or less: at the end of this frame.
+    void Destroy(GameObject* object, float seconds);
+    void Destroy(Component* component, float seconds);
     /// Destroys now. Refused (logged, returns false) while the frame is walking components.
     bool DestroyImmediate(GameObject* object);
     /// Destroys every object now (scene teardown).
@@ -96,6 +100,12 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // creation order; nulls compacted per frame
     std::vector<Ref<Object>> pendingDestroy_;
+    struct TimedDestroy {
+        Ref<Object> target;
+        double at;  // game time
+    };
+    std::vector<TimedDestroy> timedDestroys_;
+    void RunTimedDestroys();
     struct System {
         int id;
         FramePhase phase;
@@ -112,6 +122,8 @@ private:
 /// Free forms on the current scene, as the game uses them.
 void Destroy(GameObject* object);
 void Destroy(Component* component);
+void Destroy(GameObject* object, float seconds);
+void Destroy(Component* component, float seconds);
 GameObject* Instantiate(const std::string& templatePath, Transform* parent = nullptr);
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
 

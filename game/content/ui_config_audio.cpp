@@ -10,12 +10,6 @@ using namespace engine;
 
 namespace {
 
-// Removes a one-shot source once its sound has played.
-Sequence IRemoveAfter(Ref<AudioSource> source, float seconds) {
-    co_await WaitForSeconds(seconds);
-    if (AudioSource* s = source.Get()) Destroy(s);
-}
-
 AudioSource* StartSource(const std::shared_ptr<AudioClip>& clip, GameObject* obj, bool loop,
                          float volume) {
     AudioSource* source = obj->AddComponent<AudioSource>();
@@ -38,7 +32,8 @@ AudioSource* UI_Config::PlaySound(const std::shared_ptr<AudioClip>& clip, GameOb
                                   float volume) {
     if (!UserData::IsOpenSound() || !clip || !obj) return nullptr;
     AudioSource* source = StartSource(clip, obj, false, volume);
-    if (obj->activeInHierarchy()) source->StartSequence(IRemoveAfter(source, clip->length()));
+    // Removed once the sound has played, even if its object is hidden meanwhile.
+    Destroy(source, clip->length());
     return source;
 }
 

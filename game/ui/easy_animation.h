@@ -87,7 +87,6 @@ private:
     std::vector<Listener> start_Actions, end_Actions;
     int nextListener_ = 1;
     engine::SequenceId drive_ = 0;
-    bool finishing_ = false;
 };
 
 class EasyAnimation_Enlarge : public EasyAnimationTemplateMethod {

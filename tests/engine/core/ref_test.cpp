@@ -85,3 +85,32 @@ TEST(RefTest, DestroyImmediateIsRefusedDuringAFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TimedDestroyTest, DestroysAfterGameTimeEvenWhenTheObjectIsHidden) {
+    Time::Reset();
+    Scene scene;
+    GameObject* a = GameObject::Create("A");
+    Ref<Marker> m = a->AddComponent<Marker>();
+    Ref<GameObject> b = GameObject::Create("B");
+    Destroy(m.Get(), 0.5f);
+    Destroy(b.Get(), 0.25f);
+    a->SetActive(false);
+    for (int i = 0; i < 14; ++i) scene.RunFrame(1.0f / 60);
+    EXPECT_TRUE(b) << "not yet a quarter of a second";
+    scene.RunFrame(1.0f / 60);
+    scene.RunFrame(1.0f / 60);
+    EXPECT_FALSE(b);
+    EXPECT_TRUE(m);
+    Time::setTimeScale(0);
+    for (int i = 0; i < 60; ++i) scene.RunFrame(1.0f / 60);
+    EXPECT_TRUE(m) << "game time stands still";
+    Time::setTimeScale(1);
+    for (int i = 0; i < 16; ++i) scene.RunFrame(1.0f / 60);
+    EXPECT_FALSE(m);
+    EXPECT_TRUE(Ref<GameObject>(a)) << "only the component went";
+    Time::Reset();
+}
+
+}  // namespace

@@ -129,3 +129,16 @@ TEST_F(SoundBoardTest, AButtonWithASoundClicksAndVibrates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SoundBoardTest, AOneShotOnAnObjectHiddenMidSoundIsStillRemoved) {
+    GameObject* other = GameObject::Create("Other");
+    AudioSource* s = UI_Config::PlaySound("SFX/ui_button2", other, 1);
+    ASSERT_NE(s, nullptr);
+    other->SetActive(false);
+    for (int i = 0; i < int(s->clip()->length() * 60) + 5; ++i) scene.RunFrame(1.0f / 60);
+    EXPECT_TRUE(other->GetComponents<AudioSource>().empty());
+}
+
+}  // namespace
