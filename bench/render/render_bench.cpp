@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <string>
 #include <vector>
@@ -175,6 +176,14 @@ bool Flag(int argc, char** argv, const char* name) {
     return false;
 }
 
+// CPU time in milliseconds of the calling thread, or of the whole process (every llvmpipe
+// rasteriser thread included). Less sensitive than wall time to other work on a shared machine.
+double CpuMs(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
 int Arg(int argc, char** argv, const char* name, int fallback) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
@@ -278,8 +287,13 @@ int main(int argc, char** argv) {
     const int warmup = 30;
     int drawCalls = 0;
     size_t triangles = 0;
+    double mainCpu0 = 0, processCpu0 = 0;
     for (int frame = 0; frame < warmup + frames; ++frame) {
-        if (frame == warmup) g_counting = true;
+        if (frame == warmup) {
+            g_counting = true;
+            mainCpu0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+            processCpu0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        }
         auto t0 = std::chrono::steady_clock::now();
         renderer->PumpEvents();
         // Walk cycle: legs and arms swing, as the animation module will pose them.
@@ -311,6 +325,8 @@ int main(int argc, char** argv) {
     }
     g_counting = false;
     const long allocations = g_allocations.load();
+    const double mainCpu = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainCpu0) / frames,
+                 processCpu = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpu0) / frames;
 
     if (const char* shot = std::getenv("BENCH_RENDER_SCREENSHOT"))
         renderer->SaveScreenshotPng(shot);
@@ -331,14 +347,17 @@ int main(int argc, char** argv) {
         lp ? lp : "(all cores)");
     std::printf("  %.1f fps, mean %.2f ms, p50 %.2f ms, p99 %.2f ms per frame over %d frames\n",
                 1000.0 / mean, mean, p50, p99, frames);
+    std::printf("  CPU per frame: %.2f ms on the calling thread, %.2f ms in the whole process\n",
+                mainCpu, processCpu);
     std::printf("  %d draw calls, %zu triangles per frame; %ld allocations in %d steady frames\n",
                 drawCalls, triangles, allocations, frames);
     std::printf(
         "{\"bench\":\"render\",\"width\":%d,\"height\":%d,\"threads\":\"%s\",\"frames\":%d,\"fps\":"
         "%.1f,"
-        "\"mean_ms\":%.2f,\"p50_ms\":%.2f,\"p99_ms\":%.2f,\"draw_calls\":%d,\"triangles\":%zu,"
-        "\"allocations\":%ld}\n",
-        kWidth, kHeight, lp ? lp : "all", frames, 1000.0 / mean, mean, p50, p99, drawCalls,
-        triangles, allocations);
+        "\"mean_ms\":%.2f,\"p50_ms\":%.2f,\"p99_ms\":%.2f,\"main_cpu_ms\":%.2f,\"process_cpu_ms\":%"
+        ".2f,"
+        "\"draw_calls\":%d,\"triangles\":%zu,\"allocations\":%ld}\n",
+        kWidth, kHeight, lp ? lp : "all", frames, 1000.0 / mean, mean, p50, p99, mainCpu,
+        processCpu, drawCalls, triangles, allocations);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "engine/render/gpu_hooks.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/ui_batcher.h"
 
 namespace engine::detail {
 namespace {
@@ -31,6 +32,7 @@ struct MeshProgram {
 struct UiProgram {
     GLuint id = 0;
     GLint screen, flipV, tex;
+    Vec2 screenSet{-1};  // the uScreen it holds
 };
 
 struct Vertex {
@@ -42,14 +44,8 @@ struct Vertex {
 };
 static_assert(sizeof(Vertex) == 52);
 
-// A user-interface vertex as uploaded: untextured commands are marked per vertex, so that they
-// join the draws of their textured neighbours instead of switching to a white texture.
-struct UiGpuVertex {
-    Vec2 position;
-    Vec2 uv;
-    uint32_t rgba;
-    float textured;
-};
+// User-interface vertices are uploaded as the list holds them.
+static_assert(sizeof(UiVertex) == 20);
 
 struct MeshGpu {
     Mesh* mesh = nullptr;
@@ -89,14 +85,17 @@ public:
         // The fullest variant proves the shaders build on this driver; the rest follow on use.
         if (!BuildProgram(kLit | kSkin4 | kTex | kFog | kFlat, error) || !BuildProgram(0, error))
             return false;
-        ui_.id = LinkProgram(kUiVertex, kUiFragment, "", error);
-        if (!ui_.id) return false;
-        ui_.screen = glGetUniformLocation(ui_.id, "uScreen");
-        ui_.flipV = glGetUniformLocation(ui_.id, "uFlipV");
-        ui_.tex = glGetUniformLocation(ui_.id, "uTex");
-        glUseProgram(ui_.id);
-        currentProgram_ = ui_.id;
-        glUniform1i(ui_.tex, 0);
+        for (int textured = 0; textured < 2; ++textured) {
+            UiProgram& p = uiPrograms_[textured];
+            p.id = LinkProgram(kUiVertex, kUiFragment, textured ? "#define TEX\n" : "", error);
+            if (!p.id) return false;
+            p.screen = glGetUniformLocation(p.id, "uScreen");
+            p.flipV = glGetUniformLocation(p.id, "uFlipV");
+            p.tex = glGetUniformLocation(p.id, "uTex");
+            glUseProgram(p.id);
+            currentProgram_ = p.id;
+            if (p.tex >= 0) glUniform1i(p.tex, 0);
+        }
 
         white_ = SolidTexture(0xFFFFFFFFu);
         black_ = SolidTexture(0x000000FFu);
@@ -110,15 +109,12 @@ public:
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
         glEnableVertexAttribArray(2);
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex),
-                              reinterpret_cast<void*>(offsetof(UiGpuVertex, position)));
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex),
-                              reinterpret_cast<void*>(offsetof(UiGpuVertex, uv)));
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiGpuVertex),
-                              reinterpret_cast<void*>(offsetof(UiGpuVertex, rgba)));
-        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex),
-                              reinterpret_cast<void*>(offsetof(UiGpuVertex, textured)));
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, position)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, rgba)));
         glBindVertexArray(0);
 
         meshes_.resize(1);  // slot 0 means "none"
@@ -198,7 +194,7 @@ public:
         glDeleteBuffers(1, &uiVbo_);
         glDeleteBuffers(1, &uiIbo_);
         for (MeshProgram& p : programs_) glDeleteProgram(p.id);
-        glDeleteProgram(ui_.id);
+        for (UiProgram& p : uiPrograms_) glDeleteProgram(p.id);
     }
 
     // ---- GpuReleaser ----
@@ -749,11 +745,6 @@ private:
         return true;
     }
 
-    static bool SameClip(const UiDrawCommand& a, const UiDrawCommand& b) {
-        return a.clip == b.clip && (!a.clip || (a.clipX == b.clipX && a.clipY == b.clipY &&
-                                                a.clipW == b.clipW && a.clipH == b.clipH));
-    }
-
     void DrawUi(const UiDrawList& list, Vec2 drawable) {
         if (list.commands.empty() || list.indices.empty()) return;
         if (!UiListValid(list)) {
@@ -764,77 +755,60 @@ private:
             warnedList_ = &list;
             return;
         }
+        uiBatcher_.Build(list);
+        const std::vector<uint32_t>& indices = uiBatcher_.indices();
+        if (indices.empty()) return;
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        if (currentProgram_ != ui_.id) {
-            glUseProgram(ui_.id);
-            currentProgram_ = ui_.id;
-        }
-        glUniform2f(ui_.screen, drawable.x, drawable.y);
         glBindVertexArray(uiVao_);
         boundVao_ = uiVao_;
         // Buffers grow and are then reused: steady frames allocate nothing.
-        uiScratch_.resize(list.vertices.size());
-        for (size_t i = 0; i < list.vertices.size(); ++i) {
-            const UiVertex& v = list.vertices[i];
-            uiScratch_[i] = {v.position, v.uv, v.rgba, 1.0f};
-        }
-        for (const UiDrawCommand& c : list.commands)
-            if (!c.texture)
-                for (uint32_t k = c.firstIndex; k < c.firstIndex + c.indexCount; ++k)
-                    uiScratch_[list.indices[k]].textured = 0.0f;
-        const size_t vbytes = uiScratch_.size() * sizeof(UiGpuVertex);
-        const size_t ibytes = list.indices.size() * sizeof(uint32_t);
+        const size_t vbytes = list.vertices.size() * sizeof(UiVertex);
+        const size_t ibytes = indices.size() * sizeof(uint32_t);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
         if (vbytes > uiVboSize_) {
             uiVboSize_ = std::max(vbytes, uiVboSize_ * 2);
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVboSize_), nullptr, GL_STREAM_DRAW);
         }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), uiScratch_.data());
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), list.vertices.data());
         if (ibytes > uiIboSize_) {
             uiIboSize_ = std::max(ibytes, uiIboSize_ * 2);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(uiIboSize_), nullptr, GL_STREAM_DRAW);
         }
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), list.indices.data());
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), indices.data());
 
-        // Commands are drawn in order; a run of neighbours with one clip, contiguous indices and
-        // at most one texture among them (the others untextured) is a single draw.
-        float lastFlip = -1;
-        const auto& cmds = list.commands;
-        for (size_t i = 0; i < cmds.size();) {
-            const UiDrawCommand& first = cmds[i];
-            const Texture* tex = first.texture.get();
-            uint32_t count = first.indexCount;
-            size_t j = i + 1;
-            for (; j < cmds.size(); ++j) {
-                const UiDrawCommand& c = cmds[j];
-                if (c.firstIndex != first.firstIndex + count || !SameClip(c, first)) break;
-                if (c.texture && tex && c.texture.get() != tex) break;
-                if (c.texture) tex = c.texture.get();
-                count += c.indexCount;
-            }
-            i = j;
-            if (count == 0) continue;
+        bool scissor = false;
+        for (const UiBatch& b : uiBatcher_.batches()) {
+            const UiDrawCommand& first = *b.command;
             if (first.clip) {
-                if (first.clipW <= 0 || first.clipH <= 0) continue;  // clipped away entirely
-                glEnable(GL_SCISSOR_TEST);
+                if (!scissor) glEnable(GL_SCISSOR_TEST);
+                scissor = true;
                 glScissor(first.clipX, first.clipY, first.clipW, first.clipH);
-            } else {
+            } else if (scissor) {
                 glDisable(GL_SCISSOR_TEST);
+                scissor = false;
             }
-            bool flip = false;
-            BindTexture(const_cast<Texture*>(tex), flip);
-            if (float(flip) != lastFlip) {
-                lastFlip = float(flip);
-                glUniform1f(ui_.flipV, lastFlip);
+            UiProgram& p = uiPrograms_[b.texture ? 1 : 0];
+            if (currentProgram_ != p.id) {
+                glUseProgram(p.id);
+                currentProgram_ = p.id;
             }
-            glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(uintptr_t(first.firstIndex) * sizeof(uint32_t)));
+            if (p.screenSet != drawable) {
+                p.screenSet = drawable;
+                glUniform2f(p.screen, drawable.x, drawable.y);
+            }
+            if (b.texture) {
+                bool flip = false;
+                BindTexture(const_cast<Texture*>(b.texture), flip);
+                glUniform1f(p.flipV, flip ? 1.0f : 0.0f);
+            }
+            glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(uintptr_t(b.firstIndex) * sizeof(uint32_t)));
             ++drawCalls_;
-            triangles_ += count / 3;
+            triangles_ += b.indexCount / 3;
         }
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
@@ -842,7 +816,8 @@ private:
     }
 
     MeshProgram programs_[kPrograms];
-    UiProgram ui_;
+    UiProgram uiPrograms_[2];  // plain, textured
+    UiBatcher uiBatcher_;
     GLuint white_ = 0, black_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     size_t uiVboSize_ = 0, uiIboSize_ = 0;
@@ -854,7 +829,6 @@ private:
     std::vector<MeshGpu> meshes_;
     std::vector<uint32_t> freeSlots_;
     std::vector<Vertex> vertexScratch_;
-    std::vector<UiGpuVertex> uiScratch_;
     std::vector<Vec3> normalScratch_;
 
     std::vector<Camera*> cameras_;

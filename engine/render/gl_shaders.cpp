@@ -117,19 +117,22 @@ void main() {
 }
 )";
 
+// The user interface: TEX draws a textured run, its absence a plain one that reads no texture
+// (a software rasteriser spends most of a translucent panel's time on the lookup).
 const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aTextured;
 uniform vec2 uScreen;
 uniform float uFlipV;
+#ifdef TEX
 out vec2 vUv;
+#endif
 out vec4 vColor;
-out float vTextured;
 void main() {
-    vTextured = aTextured;
+#ifdef TEX
     vUv = vec2(aUv.x, mix(aUv.y, 1.0 - aUv.y, uFlipV));
+#endif
     vColor = aColor.wzyx;  // 0xRRGGBBAA read as little-endian bytes
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -137,12 +140,19 @@ void main() {
 
 const char* const kUiFragment = R"(
 precision mediump float;
+#ifdef TEX
 in vec2 vUv;
-in vec4 vColor;
-in float vTextured;
 uniform sampler2D uTex;
+#endif
+in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = mix(vec4(1.0), texture(uTex, vUv), vTextured) * vColor; }
+void main() {
+#ifdef TEX
+    fragColor = texture(uTex, vUv) * vColor;
+#else
+    fragColor = vColor;
+#endif
+}
 )";
 
 static GLuint CompileShader(GLenum type, const std::string& source, std::string& error) {

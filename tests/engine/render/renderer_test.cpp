@@ -291,23 +291,34 @@ TEST_F(OffscreenTest, UiQuadsShowTheirColourInTheirRectangleAndLaterOnesCoverEar
     EXPECT_TRUE(ColourIs(At(px, 40, 130), 128, 128, 128, 3));  // blended over black
 }
 
-TEST_F(OffscreenTest, UntexturedQuadsJoinTheirTexturedNeighboursInOneDrawAndTexturesStayApart) {
+TEST_F(OffscreenTest, UiCommandsDrawByKindAndNeverMovePastACommandTheyOverlap) {
     auto red = Solid(2, 2, 255, 0, 0), blue = Solid(2, 2, 0, 0, 255);
     UiDrawList ui;
     Quad(ui, 0, 0, 20, 20, 0x00FF00FFu);        // plain green
     Quad(ui, 20, 0, 40, 20, 0xFFFFFFFFu, red);  // red texture
     Quad(ui, 40, 0, 60, 20, 0xFFFFFF80u);       // plain white, half alpha
     Quad(ui, 60, 0, 80, 20, 0xFFFFFFFFu, red);
-    Quad(ui, 0, 20, 20, 40, 0xFFFFFFFFu, blue);  // another texture: a second draw
+    Quad(ui, 0, 20, 20, 40, 0xFFFFFFFFu, blue);  // another texture
     Renderer::SetUiDrawList(&ui);
     auto px = Frame();
-    Renderer::SetUiDrawList(nullptr);
-    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 2);
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 3);  // plain, red, blue
     EXPECT_TRUE(ColourIs(At(px, 10, 10), 0, 255, 0));
     EXPECT_TRUE(ColourIs(At(px, 30, 10), 255, 0, 0));
     EXPECT_TRUE(ColourIs(At(px, 50, 10), 128, 128, 128, 3));
     EXPECT_TRUE(ColourIs(At(px, 70, 10), 255, 0, 0));
     EXPECT_TRUE(ColourIs(At(px, 10, 30), 0, 0, 255));
+
+    // A red quad over a half-white one that lies over the first red quad: drawing the second
+    // red with the first would put it under the white.
+    ui.Clear();
+    Quad(ui, 0, 50, 40, 80, 0xFFFFFFFFu, red);
+    Quad(ui, 20, 50, 60, 80, 0xFFFFFF80u);
+    Quad(ui, 40, 50, 80, 80, 0xFFFFFFFFu, red);
+    px = Frame();
+    Renderer::SetUiDrawList(nullptr);
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 3);
+    EXPECT_TRUE(ColourIs(At(px, 30, 65), 255, 128, 128, 3));  // white over the first red
+    EXPECT_TRUE(ColourIs(At(px, 50, 65), 255, 0, 0));         // the second red on top
 }
 
 TEST_F(OffscreenTest, ScissorClipsUiCommandsAndOverlaysDrawInOrder) {
