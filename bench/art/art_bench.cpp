@@ -1,0 +1,27 @@
+// The start-up cost of the interface art: every picture drawn, on one thread and on the default
+// number (up to four), and the repeat registration that scene resets pay.
+#include <benchmark/benchmark.h>
+
+#include "engine/res/res.h"
+#include "game/art/interface_art.h"
+
+namespace {
+
+void BM_DrawInterfaceArt(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(game::art::DrawInterfaceArt(int(state.range(0))));
+    state.counters["pictures"] = double(game::art::InterfaceArtPaths().size());
+}
+BENCHMARK(BM_DrawInterfaceArt)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_RegisterAgain(benchmark::State& state) {
+    game::art::RegisterInterfaceArt();
+    for (auto _ : state) game::art::RegisterInterfaceArt();
+}
+BENCHMARK(BM_RegisterAgain)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

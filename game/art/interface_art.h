@@ -1,0 +1,50 @@
+#pragma once
+// The game's interface art, drawn in code at start-up: buttons, panels, bars, icons, effects, the
+// title emblem, the loading background and the equipment pictures. Every picture is an
+// engine::Sprite registered under its path in art_paths.h.
+//
+//   game::art::RegisterInterfaceArt();                       // once at start-up (tens of ms)
+//   auto coin = engine::Resources::Load<engine::Sprite>(game::art::kIconGold);
+//   game::art::StyleButton(*button, game::art::ButtonKind::Primary);
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/art/art_paths.h"
+
+namespace engine {
+class Button;
+class Sprite;
+}  // namespace engine
+
+namespace game::art {
+
+/// Draws every picture (first call only) and registers it with Resources::Register<Sprite>.
+/// Later calls draw nothing and register the same sprites again, which also brings them back
+/// after Resources::ClearAssets. CPU only: no GL, works headless.
+void RegisterInterfaceArt();
+
+/// Every path RegisterInterfaceArt registers, in drawing order.
+const std::vector<std::string>& InterfaceArtPaths();
+
+/// Draws every picture afresh, in the order of InterfaceArtPaths, without registering anything
+/// (tools and benchmarks). `threads` <= 0 uses up to four of the machine's cores.
+std::vector<std::shared_ptr<engine::Sprite>> DrawInterfaceArt(int threads = 0);
+
+/// What the calls so far cost.
+struct InterfaceArtStats {
+    int pictures = 0;             ///< pictures drawn (by the first call)
+    double drawMilliseconds = 0;  ///< wall time of the drawing
+    int calls = 0;                ///< RegisterInterfaceArt calls
+};
+InterfaceArtStats GetInterfaceArtStats();
+
+enum class ButtonKind { Primary, Secondary, Danger, Disabled };
+/// Gives a button the art's look: its target Image shows the 9-sliced picture of `kind` (colour
+/// white, so the picture's own colours show), swaps to the pressed picture while held and to the
+/// disabled one when not interactable, and sinks kButtonPressedSink. Registers the art first if
+/// needed. A button whose target graphic is not an Image keeps its graphic; only the transition
+/// is set.
+void StyleButton(engine::Button& button, ButtonKind kind);
+
+}  // namespace game::art
