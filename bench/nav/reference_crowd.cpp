@@ -186,7 +186,9 @@ struct RunResult {
     // walkers), and the rays.
     double physicsMs = 0, navMs = 0, updateMs = 0, raysMs = 0;
     int physicsSteps = 0;
-    long steadyAllocations = 0;  // allocations after the first frame
+    // Allocations in the steady state, from the second second on: in the first, Bullet's
+    // broadphase still moves the buildings into its tree of objects that stand still.
+    long steadyAllocations = 0;
     long hits = 0, rays = 0;
 };
 
@@ -215,6 +217,7 @@ void CheckReachability(const bench::ReferenceCity& city, const NavMesh& mesh) {
 }
 
 constexpr int kPersonLayer = 8;
+constexpr int kSteadyFrom = 60;  // the frame the steady state is counted from
 
 // The workload on the engine's own physics: colliders on the objects, Physics::Raycast.
 RunResult RunEngine(const bench::ReferenceCity& city, const Options& opt, int persons,
@@ -283,7 +286,7 @@ RunResult RunEngine(const bench::ReferenceCity& city, const Options& opt, int pe
     r.startupMs = Ms(Clock::now() - start);
     long allocationsBefore = 0;
     for (int f = 0; f < opt.frames; ++f) {
-        if (f == 1) allocationsBefore = g_allocations;
+        if (f == kSteadyFrom) allocationsBefore = g_allocations;
         const auto t0 = Clock::now();
         // The physics step (FixedStep), navigation (BeforeUpdate), the walkers (Update).
         scene.RunFrame(dt);
@@ -307,7 +310,7 @@ RunResult RunEngine(const bench::ReferenceCity& city, const Options& opt, int pe
             r.raysMs += Ms(t2 - t1);
         }
     }
-    r.steadyAllocations = opt.frames > 1 ? g_allocations - allocationsBefore : 0;
+    r.steadyAllocations = opt.frames > kSteadyFrom ? g_allocations - allocationsBefore : 0;
     scene.Clear();
     NavMesh::SetCurrent(nullptr);
     Physics::Shutdown();
@@ -379,7 +382,7 @@ RunResult RunBulletDirect(const bench::ReferenceCity& city, const Options& opt, 
     r.startupMs = Ms(Clock::now() - start);
     long allocationsBefore = 0;
     for (int f = 0; f < opt.frames; ++f) {
-        if (f == 1) allocationsBefore = g_allocations;
+        if (f == kSteadyFrom) allocationsBefore = g_allocations;
         const auto t0 = Clock::now();
         scene.RunFrame(dt);  // navigation (BeforeUpdate), then the walkers' Update
         const auto t1 = Clock::now();
@@ -413,7 +416,7 @@ RunResult RunBulletDirect(const bench::ReferenceCity& city, const Options& opt, 
         r.raysMs += Ms(t3 - t2);
         ++r.physicsSteps;
     }
-    r.steadyAllocations = opt.frames > 1 ? g_allocations - allocationsBefore : 0;
+    r.steadyAllocations = opt.frames > kSteadyFrom ? g_allocations - allocationsBefore : 0;
     scene.Clear();
     NavMesh::SetCurrent(nullptr);
     return r;
@@ -507,7 +510,7 @@ int main(int argc, char** argv) {
                                  n, r.physicsMs / f, r.navMs / f, r.updateMs / f, r.raysMs / f);
                 std::fprintf(stderr,
                              " per frame; %d physics steps; %ld allocations after the first "
-                             "frame\n",
+                             "second\n",
                              r.physicsSteps, r.steadyAllocations);
             }
         }

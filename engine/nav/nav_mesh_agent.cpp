@@ -18,9 +18,15 @@ constexpr float kMovedOutside = 1e-3f;
 constexpr float kTurnMinSpeed = 0.1f;
 constexpr int kMaxPathPolys = 2048;
 
-// The agents of one scene, stepped by that scene's navigation system.
+// The agents of one scene, stepped by that scene's navigation system. The entry, and the system
+// with it, lives while the scene has agents: when the last one leaves (as every agent does when
+// its scene goes), both go, so a later scene at the same address starts clean.
 struct SceneAgents {
     std::vector<Ref<NavMeshAgent>> agents;
+    // The copy a step walks, as components may change the list; kept to reuse its memory.
+    std::vector<Ref<NavMeshAgent>> stepping;
+    int systemId = 0;
+    bool inStep = false;  // the entry stays while its step runs, even when emptied
 };
 
 std::unordered_map<Scene*, SceneAgents>& Scenes() {
@@ -28,21 +34,24 @@ std::unordered_map<Scene*, SceneAgents>& Scenes() {
     return *scenes;
 }
 
-// Lives inside the scene's system function: when the scene frees its systems, the scene's entry
-// goes too, so a later scene at the same address starts clean.
-struct SceneToken {
-    explicit SceneToken(Scene* s) : scene(s) {}
-    SceneToken(const SceneToken&) = delete;
-    SceneToken& operator=(const SceneToken&) = delete;
-    ~SceneToken() { Scenes().erase(scene); }
-    Scene* scene;
-};
+void ReleaseIfEmpty(Scene* scene) {
+    auto it = Scenes().find(scene);
+    if (it == Scenes().end() || it->second.inStep) return;
+    std::erase_if(it->second.agents, [](const Ref<NavMeshAgent>& r) { return !r; });
+    if (!it->second.agents.empty()) return;
+    scene->RemoveSystem(it->second.systemId);
+    Scenes().erase(it);
+}
 
 void StepScene(Scene* scene) {
     auto it = Scenes().find(scene);
     if (it == Scenes().end()) return;
-    std::erase_if(it->second.agents, [](const Ref<NavMeshAgent>& r) { return !r; });
-    std::vector<Ref<NavMeshAgent>> agents = it->second.agents;  // components may change the list
+    // References into the map stay valid when other scenes' entries come and go.
+    SceneAgents& entry = it->second;
+    std::erase_if(entry.agents, [](const Ref<NavMeshAgent>& r) { return !r; });
+    std::vector<Ref<NavMeshAgent>>& agents = entry.stepping;
+    agents.assign(entry.agents.begin(), entry.agents.end());
+    entry.inStep = true;
     const float dt = Time::deltaTime();
 
     for (auto& r : agents)
@@ -58,16 +67,19 @@ void StepScene(Scene* scene) {
     }
     for (auto& r : agents)
         if (NavMeshAgent* a = r.Get()) a->PostCrowdUpdate(dt);
+    entry.inStep = false;
+    ReleaseIfEmpty(scene);
 }
 
 void Register(NavMeshAgent* agent) {
     Scene* scene = agent->gameObject()->scene();
     if (!scene) return;
     auto [it, fresh] = Scenes().try_emplace(scene);
-    if (fresh) {
-        auto token = std::make_shared<SceneToken>(scene);
-        scene->AddSystem(FramePhase::BeforeUpdate, [token] { StepScene(token->scene); });
-    }
+    // The system captures a plain pointer: the frame loop copies it for each call, and a
+    // capture that owns something would allocate each time.
+    if (fresh)
+        it->second.systemId =
+            scene->AddSystem(FramePhase::BeforeUpdate, [scene] { StepScene(scene); });
     auto& list = it->second.agents;
     if (std::find(list.begin(), list.end(), Ref<NavMeshAgent>(agent)) == list.end())
         list.emplace_back(agent);
@@ -79,6 +91,7 @@ void Unregister(NavMeshAgent* agent) {
     if (it == Scenes().end()) return;
     std::erase_if(it->second.agents,
                   [agent](const Ref<NavMeshAgent>& r) { return !r || r.Get() == agent; });
+    ReleaseIfEmpty(scene);
 }
 
 Vec3 ToVec(const float* p) {

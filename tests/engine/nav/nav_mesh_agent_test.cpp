@@ -165,5 +165,37 @@ TEST_F(NavMeshAgentTest, DestroyedAgentsLeaveTheCrowd) {
     EXPECT_EQ(mesh->AgentCount(), 0);
 }
 
+TEST_F(NavMeshAgentTest, WalkingGoesOnAfterTheLastAgentLeftAndAnotherCame) {
+    // A scene's navigation stands down when its last agent leaves and starts again with the
+    // next one, also in a new scene.
+    auto walkedIn = [&](Scene& s, NavMeshAgent* agent, int frames) {
+        const Vec3 start = agent->transform()->position();
+        for (int i = 0; i < frames; ++i) s.RunFrame(1.0f / 60);
+        return glm::distance(agent->transform()->position(), start);
+    };
+    NavMeshAgent* agent = MakeAgent({-5, 0, -5}, 1.0f);
+    agent->SetAcceleration(1000);
+    ASSERT_TRUE(agent->SetDestination({5, 0, -5}));
+    EXPECT_NEAR(walkedIn(scene, agent, 60), 1.0f, 0.05f) << "1 m/s for a second";
+    agent->gameObject()->SetActive(false);
+    agent->gameObject()->SetActive(true);
+    ASSERT_TRUE(agent->SetDestination({5, 0, -5}));
+    EXPECT_NEAR(walkedIn(scene, agent, 60), 1.0f, 0.05f) << "back in the crowd";
+    scene.Clear();
+    {
+        Scene next;
+        NavMeshAgent* other = MakeAgent({-5, 0, -5}, 1.0f);
+        other->SetAcceleration(1000);
+        ASSERT_TRUE(other->SetDestination({5, 0, -5}));
+        EXPECT_NEAR(walkedIn(next, other, 60), 1.0f, 0.05f);
+    }
+    // A scene likely made at the address of the last one starts clean too.
+    Scene again;
+    NavMeshAgent* third = MakeAgent({-5, 0, -5}, 1.0f);
+    third->SetAcceleration(1000);
+    ASSERT_TRUE(third->SetDestination({5, 0, -5}));
+    EXPECT_NEAR(walkedIn(again, third, 60), 1.0f, 0.05f);
+}
+
 }  // namespace
 }  // namespace engine::test
