@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/ui/ui.h"
+#include "game/art/interface_art.h"
 #include "game/content/fp_music.h"
 #include "game/content/ui_config.h"
 #include "game/scene/panels.h"
@@ -27,6 +28,7 @@ public:
 
 GameSceneResult BuildGameScene() {
     GameSceneResult result;
+    art::RegisterInterfaceArt();
 
     GameObject* cameraObj = GameObject::Create("Main Camera");
     cameraObj->SetTag("MainCamera");

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/res/res.h"
+#include "game/art/interface_art.h"
 #include "game/content/fp_music.h"
 #include "game/content/text_node.h"
 
@@ -21,9 +22,17 @@ Text* CreateLabel(const std::string& key, Transform* parent, Vec2 size, int font
     return t;
 }
 
+std::shared_ptr<Sprite> Art(const char* path) {
+    auto sprite = Resources::Load<Sprite>(path);
+    if (!sprite) Log::Error("interface art \"", path, "\" is not registered");
+    return sprite;
+}
+
 Button* CreateLabelButton(const std::string& name, const std::string& key, Transform* parent,
                           Vec2 size, Vec4 colour) {
     Button* b = ui::CreateButton(name, parent, "", size, colour);
+    art::StyleButton(
+        *b, colour == ui::colours::kTeal ? art::ButtonKind::Secondary : art::ButtonKind::Primary);
     // The caption is the button's "Text" child; renamed to its key it translates itself.
     if (Transform* caption = b->transform()->Find("Text")) {
         caption->gameObject()->SetName(key);

@@ -20,6 +20,8 @@ engine::GameObject* CreatePanel(const std::string& name, engine::Transform* root
 engine::Text* CreateLabel(const std::string& key, engine::Transform* parent, engine::Vec2 size,
                           int fontSize, engine::Vec4 colour = engine::ui::colours::kNavy,
                           engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+/// A sprite of the interface art (null, with a log line, when it is missing).
+std::shared_ptr<engine::Sprite> Art(const char* path);
 /// A primary button whose caption is the label of `key`, with the click sound.
 engine::Button* CreateLabelButton(const std::string& name, const std::string& key,
                                   engine::Transform* parent, engine::Vec2 size,

@@ -1,5 +1,6 @@
 // UI_Main's layout: the city shows through; the title floats in the upper third and the start
 // button sits in the lower third, within thumb reach.
+#include "game/art/art_paths.h"
 #include "game/scene/layout.h"
 #include "game/scene/panels.h"
 #include "game/screens/title_idle.h"
@@ -15,11 +16,13 @@ GameObject* BuildMainPanel(Transform* root, GameObject* currencyBar) {
 
     GameObject* title = GameObject::CreateUI("Title", p);
     ui::SetRect(title->rectTransform(), {0.5f, 0.7f}, {0.5f, 0.7f}, {0, 0}, {1000, 280});
-    Image* plate =
-        ui::CreateStretchedImage("Plate", title->transform(), Vec4{0.106f, 0.141f, 0.251f, 0.72f});
-    (void)plate;
+    ui::CreateStretchedImage("Plate", title->transform(), Vec4{1, 1, 1, 1}, Art(art::kPanelCard));
+    Image* emblem = ui::CreateImage("Emblem", title->transform(), {300, 300}, Vec4{1, 1, 1, 1},
+                                    Art(art::kTitleEmblem));
+    ui::SetRect(emblem->gameObject()->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0, -20}, {300, 300},
+                {0.5f, 0});
     Text* name =
-        CreateLabel("txt_main_title", title->transform(), {960, 200}, 120, ui::colours::kGold);
+        CreateLabel("txt_main_title", title->transform(), {960, 200}, 120, ui::colours::kNavy);
     name->fontStyle = FontStyle::Bold;
     ui::SetRect(name->gameObject()->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
                 {960, 200});

@@ -1,5 +1,6 @@
 // UI_Prompt's layout: a small dark card in the middle of the screen; each child of its message
 // holder is one message, shown alone.
+#include "game/art/art_paths.h"
 #include "game/scene/layout.h"
 #include "game/scene/panels.h"
 #include "game/screens/ui_prompt.h"

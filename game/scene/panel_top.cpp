@@ -1,5 +1,6 @@
 // UI_Top's layout: a strip along the top with the gold counter at the left and the three
 // fragment counters beside it, each an icon chip with its number.
+#include "game/art/art_paths.h"
 #include "game/scene/layout.h"
 #include "game/scene/panels.h"
 #include "game/screens/ui_top.h"
@@ -14,12 +15,13 @@ struct Counter {
     Text* number;
 };
 
-Counter CreateCounter(const std::string& name, Transform* bar, float x, Vec4 iconColour) {
+Counter CreateCounter(const std::string& name, Transform* bar, float x, const char* icon) {
     GameObject* group = GameObject::CreateUI(name, bar);
     ui::SetRect(group->rectTransform(), {0, 0.5f}, {0, 0.5f}, {x, 0}, {230, 96}, {0, 0.5f});
-    ui::CreateStretchedImage("Chip", group->transform(), Vec4{0, 0, 0, 0.35f});
-    Image* icon = ui::CreateImage("Icon", group->transform(), {72, 72}, iconColour);
-    ui::SetRect(icon->gameObject()->rectTransform(), {0, 0.5f}, {0, 0.5f}, {12, 0}, {72, 72},
+    ui::CreateStretchedImage("Chip", group->transform(), Vec4{1, 1, 1, 1}, Art(art::kPanelChip));
+    Image* picture =
+        ui::CreateImage("Icon", group->transform(), {84, 84}, Vec4{1, 1, 1, 1}, Art(icon));
+    ui::SetRect(picture->gameObject()->rectTransform(), {0, 0.5f}, {0, 0.5f}, {4, 0}, {84, 84},
                 {0, 0.5f});
     Text* number = ui::CreateText("Num", group->transform(), "0", {136, 80}, kBodySize,
                                   {1, 1, 1, 1}, TextAnchor::MiddleLeft);
@@ -36,10 +38,10 @@ GameObject* BuildCurrencyBar(Transform* root) {
                 {0.5f, 1});
     Transform* bar = panel->transform();
 
-    Counter gold = CreateCounter("Gold", bar, 0, ui::colours::kGold);
-    Counter weapon = CreateCounter("WeaponDebris", bar, 250, Vec4{0.55f, 0.60f, 0.68f, 1});
-    Counter scope = CreateCounter("ScopeDebris", bar, 500, Vec4{0.43f, 0.78f, 0.96f, 1});
-    Counter pendant = CreateCounter("PendantDebris", bar, 750, Vec4{0.95f, 0.55f, 0.70f, 1});
+    Counter gold = CreateCounter("Gold", bar, 0, art::kIconGold);
+    Counter weapon = CreateCounter("WeaponDebris", bar, 250, art::kIconWeaponFragment);
+    Counter scope = CreateCounter("ScopeDebris", bar, 500, art::kIconScopeFragment);
+    Counter pendant = CreateCounter("PendantDebris", bar, 750, art::kIconPendantFragment);
 
     auto* top = panel->AddComponent<UI_Top>();
     top->m_Gold_Obj = gold.group;
