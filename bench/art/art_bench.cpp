@@ -2,7 +2,8 @@
 // number (up to four), and the repeat registration that scene resets pay.
 #include <benchmark/benchmark.h>
 
-#include "engine/res/res.h"
+#include <string>
+
 #include "game/art/interface_art.h"
 
 namespace {
@@ -23,5 +24,15 @@ void BM_RegisterAgain(benchmark::State& state) {
     for (auto _ : state) game::art::RegisterInterfaceArt();
 }
 BENCHMARK(BM_RegisterAgain)->Unit(benchmark::kMicrosecond);
+
+// One benchmark per picture, to see which ones the start-up spends its time on.
+[[maybe_unused]] const bool kPictures = [] {
+    for (const std::string& path : game::art::InterfaceArtPaths())
+        benchmark::RegisterBenchmark(("BM_DrawPicture/" + path).c_str(), [path](benchmark::State&
+                                                                                    state) {
+            for (auto _ : state) benchmark::DoNotOptimize(game::art::DrawInterfaceArtPicture(path));
+        })->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 
 }  // namespace

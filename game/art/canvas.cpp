@@ -25,57 +25,52 @@ Vec4 Canvas::At(int x, int y) const {
 }
 
 std::shared_ptr<engine::Texture> Canvas::ToTexture() const {
-    const size_t n = px_.size();
-    std::vector<uint8_t> out(n * 4);
+    const int w = width_, h = height_;
+    std::vector<uint8_t> out(px_.size() * 4);
+    if (paintedHi_.x <= paintedLo_.x || paintedHi_.y <= paintedLo_.y)
+        return engine::Texture::FromPixels(w, h, std::move(out));
+    // Only the painted box (and one pixel round it) can hold anything but clear pixels.
+    const int x0 = std::max(0, paintedLo_.x - 1), y0 = std::max(0, paintedLo_.y - 1);
+    const int x1 = std::min(w, paintedHi_.x + 1), y1 = std::min(h, paintedHi_.y + 1);
     auto to8 = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    for (size_t i = 0; i < n; ++i) {
-        const Vec4 p = px_[i];
-        const float a = p.a;
-        if (a > 0) {
-            const float inv = 1.0f / a;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            const Vec4 p = px_[i];
+            if (p.a <= 0) continue;
+            const float inv = 1.0f / p.a;
             out[i * 4 + 0] = to8(p.r * inv);
             out[i * 4 + 1] = to8(p.g * inv);
             out[i * 4 + 2] = to8(p.b * inv);
+            out[i * 4 + 3] = to8(p.a);
         }
-        out[i * 4 + 3] = to8(a);
-    }
-    // Colour bleeding: a transparent pixel next to painted ones takes their mean colour (alpha
-    // stays 0). Two passes cover the reach of bilinear filtering at native and half size. Only
-    // pixels within one step of the painted area are looked at: the painted mask is dilated by
-    // rows, then by columns, to find them.
-    const int w = width_, h = height_;
-    std::vector<uint8_t> known(n), near(n);
-    for (size_t i = 0; i < n; ++i) known[i] = out[i * 4 + 3] > 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int y = 0; y < h; ++y) {
-            const uint8_t* k = &known[size_t(y) * size_t(w)];
-            uint8_t* r = &near[size_t(y) * size_t(w)];
-            for (int x = 0; x < w; ++x)
-                r[x] = uint8_t(k[x] | (x > 0 ? k[x - 1] : 0) | (x + 1 < w ? k[x + 1] : 0));
+    // Colour bleeding: a clear pixel next to painted ones takes their mean colour (its alpha
+    // stays 0), because bilinear filtering reads the 2 × 2 texels round a sample and would mix
+    // in black at every edge. `near` marks the pixels with a painted pixel on their row within
+    // one step; a clear pixel is bled when the rows above, at and below it are marked there.
+    std::vector<uint8_t> near(size_t(w) * size_t(h));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            near[i] = uint8_t((out[i * 4 + 3] > 0) | (x > 0 && out[(i - 1) * 4 + 3] > 0) |
+                              (x + 1 < w && out[(i + 1) * 4 + 3] > 0));
         }
-        std::vector<uint8_t> next = known;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const size_t i = size_t(y) * size_t(w) + size_t(x);
-                if (known[i]) continue;
-                const bool candidate =
-                    near[i] || (y > 0 && near[i - size_t(w)]) || (y + 1 < h && near[i + size_t(w)]);
-                if (!candidate) continue;
-                int sum[3] = {0, 0, 0}, count = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                        const size_t j = size_t(ny) * size_t(w) + size_t(nx);
-                        if (!known[j]) continue;
-                        for (int k = 0; k < 3; ++k) sum[k] += out[j * 4 + size_t(k)];
-                        ++count;
-                    }
-                for (int k = 0; k < 3; ++k) out[i * 4 + size_t(k)] = uint8_t(sum[k] / count);
-                next[i] = 1;
-            }
-        known.swap(next);
-    }
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            if (out[i * 4 + 3] > 0) continue;
+            if (!near[i] && !(y > 0 && near[i - size_t(w)]) && !(y + 1 < h && near[i + size_t(w)]))
+                continue;
+            int sum[3] = {0, 0, 0}, count = 0;
+            for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+                for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
+                    const size_t j = size_t(ny) * size_t(w) + size_t(nx);
+                    if (out[j * 4 + 3] == 0) continue;
+                    for (int k = 0; k < 3; ++k) sum[k] += out[j * 4 + size_t(k)];
+                    ++count;
+                }
+            for (int k = 0; k < 3; ++k) out[i * 4 + size_t(k)] = uint8_t(sum[k] / count);
+        }
     return engine::Texture::FromPixels(w, h, std::move(out));
 }
 

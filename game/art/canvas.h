@@ -50,6 +50,7 @@ public:
     /// what is there (vertical gradients).
     template <typename C>
     void PaintRows(C&& colourAt) {
+        MarkPainted(0, 0, width_, height_);
         for (int y = 0; y < height_; ++y) {
             const Vec4 c = colourAt(float(y) + 0.5f);
             for (int x = 0; x < width_; ++x) Blend(size_t(y) * size_t(width_) + size_t(x), c, 1.0f);
@@ -59,8 +60,8 @@ public:
     /// The colour (straight alpha) at a pixel; tests and the contact sheet read it.
     Vec4 At(int x, int y) const;
 
-    /// RGBA8 pixels, straight alpha, with the colour of fully transparent pixels taken from
-    /// their painted neighbours so bilinear filtering shows no dark fringe at the edges.
+    /// RGBA8 pixels, straight alpha, with the colour of clear pixels next to painted ones taken
+    /// from those neighbours, so bilinear filtering shows no dark fringe at the edges.
     std::shared_ptr<engine::Texture> ToTexture() const;
 
 private:
@@ -71,8 +72,14 @@ private:
         d = Vec4(colour.r * a + d.r * k, colour.g * a + d.g * k, colour.b * a + d.b * k,
                  a + d.a * k);
     }
+    void MarkPainted(int x0, int y0, int x1, int y1) {
+        paintedLo_ = glm::min(paintedLo_, glm::ivec2(x0, y0));
+        paintedHi_ = glm::max(paintedHi_, glm::ivec2(x1, y1));
+    }
     int width_, height_;
     std::vector<Vec4> px_;  // premultiplied alpha
+    // The box that painting has touched (pixels, end exclusive); empty while nothing is painted.
+    glm::ivec2 paintedLo_{1 << 30}, paintedHi_{-(1 << 30)};
 };
 
 template <typename F, typename C>
@@ -83,6 +90,8 @@ void Canvas::Paint(const Shape<F>& shape, C&& colourAt, float soft) {
     const int x0 = std::max(0, int(std::floor(b.lo.x))), y0 = std::max(0, int(std::floor(b.lo.y)));
     const int x1 = std::min(width_, int(std::ceil(b.hi.x)));
     const int y1 = std::min(height_, int(std::ceil(b.hi.y)));
+    if (x1 <= x0 || y1 <= y0) return;
+    MarkPainted(x0, y0, x1, y1);
     constexpr int kTile = 8;
     const float inv = 1.0f / soft;
     for (int ty = y0; ty < y1; ty += kTile)

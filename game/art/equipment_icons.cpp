@@ -39,7 +39,7 @@ struct ScopeStyle {
     uint32_t body, turret;
 };
 constexpr ScopeStyle kScopes[kEquipmentVariants] = {
-    {0x394260, 0x5A6688}, {0x5D6B36, 0x3B4424}, {0xB08A55, 0x6B5A45},
+    {0x4C5A80, 0x2E3A5C}, {0x5D6B36, 0x3B4424}, {0xB08A55, 0x6B5A45},
     {0xD5DCE6, 0x2E3A5C}, {0x2B8C86, 0x1E5F5B}, {0x6E3A96, 0xF5C542},
 };
 
@@ -58,7 +58,7 @@ void PaintRifle(Canvas& c, Vec2 centre, float scale, float turn, int id) {
     const Tones metal = TonesOf(Hex(st.metal), 0.4f, 0.25f),
                 stock = TonesOf(Hex(st.stock), 0.4f, 0.25f);
     const Tones dark = TonesOf(Darker(Hex(st.metal), 0.35f), 0.35f, 0.25f);
-    const Tones optic = TonesOf(Hex(0x2A3147), 0.35f, 0.3f);
+    const Tones optic = TonesOf(Hex(0x36405E), 0.35f, 0.3f);
     const float rim = 7 * scale * 1.6f;
     const float scopeEnd = st.longScope ? 178.0f : 158.0f;
 

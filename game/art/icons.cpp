@@ -49,8 +49,17 @@ void Gold(Canvas& c) {
 void WeaponFragment(Canvas& c) {
     const Tones t = TonesOf(Hex(0xE07B39), 0.45f, 0.22f);
     const Vec2 g(60, 66);
-    auto tooth = RoundBox(g + Vec2(0, -43), {9, 10}, 2.5f);
-    auto gear = Union(Circle(g, 35), RepeatAround(tooth, g, 8));
+    // Eight teeth by symmetry: folded into the sector between "right" and the diagonal, a point
+    // sees only the tooth on the x axis and the one on the diagonal.
+    auto straight = RoundBox({43, 0}, {10, 9}, 2.5f);
+    auto diagonal = Rotate(straight, {0, 0}, 45);
+    auto gear = MakeShape(
+        [g, straight, diagonal](Vec2 p) {
+            Vec2 q = glm::abs(p - g);
+            if (q.y > q.x) q = {q.y, q.x};
+            return std::min({glm::length(q) - 35.0f, straight(q), diagonal(q)});
+        },
+        Box{g - 55.0f, g + 55.0f});
     auto keep = Polygon({{-10, -10},
                          {66, -10},
                          {58, 26},

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -146,10 +147,22 @@ std::vector<std::shared_ptr<engine::Sprite>> DrawInterfaceArt(int threads) {
     };
     if (threads <= 0) threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+    for (int t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the ones running (and this one) do the rest
+        }
+    }
     work();
     for (std::thread& t : helpers) t.join();
     return sprites;
+}
+
+std::shared_ptr<engine::Sprite> DrawInterfaceArtPicture(const std::string& path) {
+    for (const Piece& piece : Catalogue())
+        if (path == piece.path) return piece.draw(piece.path);
+    return nullptr;
 }
 
 InterfaceArtStats GetInterfaceArtStats() {

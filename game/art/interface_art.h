@@ -31,6 +31,9 @@ const std::vector<std::string>& InterfaceArtPaths();
 /// (tools and benchmarks). `threads` <= 0 uses up to four of the machine's cores.
 std::vector<std::shared_ptr<engine::Sprite>> DrawInterfaceArt(int threads = 0);
 
+/// Draws the one picture registered under `path` afresh (null for a path not listed).
+std::shared_ptr<engine::Sprite> DrawInterfaceArtPicture(const std::string& path);
+
 /// What the calls so far cost.
 struct InterfaceArtStats {
     int pictures = 0;             ///< pictures drawn (by the first call)

@@ -170,9 +170,22 @@ inline auto Arc(Vec2 c, float r, float thickness, float fromDeg, float toDeg) {
 
 // ---- combinators ------------------------------------------------------------------------------
 
+/// Distance from a point to a box (0 inside it).
+inline float BoxDistance(const Box& b, Vec2 p) {
+    return glm::length(glm::max(glm::max(b.lo - p, p - b.hi), Vec2(0)));
+}
+/// Both shapes. `b` is not evaluated where its box alone shows it cannot be nearer than `a`
+/// (more than a pixel away and no nearer than `a`'s distance), which keeps the value exact and
+/// saves most of the work in shapes of many parts.
 template <typename A, typename B>
 auto Union(const Shape<A>& a, const Shape<B>& b) {
-    return MakeShape([a, b](Vec2 p) { return std::min(a.d(p), b.d(p)); }, BoxUnion(a.box, b.box));
+    return MakeShape(
+        [a, b](Vec2 p) {
+            const float da = a.d(p), boxB = BoxDistance(b.box, p);
+            if (boxB > 1.0f && boxB >= da) return da;
+            return std::min(da, b.d(p));
+        },
+        BoxUnion(a.box, b.box));
 }
 template <typename A, typename B, typename... R>
 auto Union(const Shape<A>& a, const Shape<B>& b, const R&... rest) {
