@@ -237,25 +237,6 @@ auto Rotate(const Shape<A>& a, Vec2 centre, float degrees) {
         },
         box);
 }
-/// `count` copies of a shape turned evenly about `centre` (teeth of a gear, rays). Each point
-/// sees only the copy of its own sector, so a copy must stay inside its sector.
-template <typename A>
-auto RepeatAround(const Shape<A>& a, Vec2 centre, int count) {
-    float reach = 0;
-    const Vec2 corners[4] = {
-        a.box.lo, {a.box.hi.x, a.box.lo.y}, a.box.hi, {a.box.lo.x, a.box.hi.y}};
-    for (Vec2 k : corners) reach = std::max(reach, glm::length(k - centre));
-    const float step = 6.2831853f / float(std::max(1, count));
-    return MakeShape(
-        [a, centre, step](Vec2 p) {
-            const Vec2 q = p - centre;
-            // Angle clockwise from "up" on the y-down texture, snapped to the nearest copy.
-            const float turn = std::round(std::atan2(q.x, -q.y) / step) * step;
-            const float cs = std::cos(turn), sn = std::sin(turn);
-            return a.d(centre + Vec2(q.x * cs + q.y * sn, -q.x * sn + q.y * cs));
-        },
-        Box{centre - reach, centre + reach});
-}
 /// Uniformly scaled by `k` about `centre` (distances scale with it, so it stays exact).
 template <typename A>
 auto Scale(const Shape<A>& a, Vec2 centre, float k) {
@@ -268,14 +249,6 @@ auto FlipX(const Shape<A>& a, float axis) {
     return MakeShape([a, axis](Vec2 p) { return a.d(Vec2(2 * axis - p.x, p.y)); },
                      Box{{2 * axis - a.box.hi.x, a.box.lo.y}, {2 * axis - a.box.lo.x, a.box.hi.y}});
 }
-/// Mirrored across the vertical line x = `axis`, and joined with the original.
-template <typename A>
-auto MirrorX(const Shape<A>& a, float axis) {
-    const Box m{{2 * axis - a.box.hi.x, a.box.lo.y}, {2 * axis - a.box.lo.x, a.box.hi.y}};
-    return MakeShape([a, axis](Vec2 p) { return std::min(a.d(p), a.d(Vec2(2 * axis - p.x, p.y))); },
-                     BoxUnion(a.box, m));
-}
-
 /// The band along the bottom of a shape that the shape, lifted by `depth`, does not cover: the
 /// shadow tone of a flat icon.
 template <typename A>

@@ -1,6 +1,7 @@
 // Buttons, panels, strips, bars, switches, effects, the title emblem and the loading background.
 #include <cmath>
 
+#include "game/art/art_paths.h"
 #include "game/art/art_style.h"
 
 namespace game::art {
@@ -48,7 +49,7 @@ std::shared_ptr<engine::Sprite> DrawButton(const char* path, ButtonLook look, bo
         face = Darker(face, 0.14f);
         edge = Darker(edge, 0.1f);
     }
-    const float sink = pressed ? 6.0f : 0.0f;
+    const float sink = pressed ? kButtonPressedSink : 0.0f;
     Canvas c{int(kSize), int(kSize)};
     const float faceH = kSize - 2 - kEdge;
     c.Fill(RoundRect(1, 1, kSize - 2, faceH + kEdge - sink, kRadius), edge);

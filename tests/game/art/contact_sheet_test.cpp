@@ -111,7 +111,8 @@ TEST(ContactSheet, ComposesEveryPictureIntoOnePng) {
     const int iconCols = kCols * kCell / kIconCell;
     const int rowsIcons = int(icons.size() + size_t(iconCols) - 1) / iconCols;
     const int width = kCols * kCell;
-    const int height = rowsA * kCell + 2 * rowsIcons * kIconCell;
+    constexpr int kMockH = 960;
+    const int height = rowsA * kCell + 2 * rowsIcons * kIconCell + kMockH;
     Sheet sheet(width, height);
     const Vec4 card(0xF6 / 255.0f, 0xF3 / 255.0f, 0xEA / 255.0f, 1);
     const Vec4 navy(0x1B / 255.0f, 0x24 / 255.0f, 0x40 / 255.0f, 1);
@@ -146,6 +147,81 @@ TEST(ContactSheet, ComposesEveryPictureIntoOnePng) {
                       cy = y0 + int(i / size_t(iconCols)) * kIconCell;
             sheet.Draw(*s, cx + (kIconCell - 128) / 2, cy + (kIconCell - 128) / 2, 128, 128);
         }
+    }
+    // Mock-ups at half the reference canvas (540 × 960), as the screens put the pieces together:
+    // the loading screen, a panel over the dimmed backdrop under the currency bar, and the
+    // settings switches and equipment cells.
+    {
+        const int y0 = rowsA * kCell + 2 * rowsIcons * kIconCell;
+        auto load = [](const char* path) { return Resources::Load<Sprite>(path); };
+        auto draw = [&](const char* path, int x, int y, int w, int h) {
+            sheet.Draw(*load(path), x, y0 + y, w, h);
+        };
+        sheet.FillRect(0, y0, width, kMockH, {0.3f, 0.45f, 0.55f, 1});
+        // Loading screen.
+        draw(kBackgroundLoading, 0, 0, 540, 960);
+        draw(kTitleEmblem, 142, 220, 256, 256);
+        draw(kBarTrack, 70, 700, 400, 28);
+        draw(kBarFill, 70, 700, 260, 28);
+        draw(kBarHandle, 306, 690, 48, 48);
+        // A panel: a stand-in for the world, the backdrop, a card with a primary and a
+        // secondary button and a close button, the currency bar with its chips.
+        const int px = 580;
+        sheet.FillRect(px, y0, 540, 960, {0.55f, 0.7f, 0.6f, 1});
+        draw(kPanelBackdrop, px, 0, 540, 960);
+        draw(kPanelCard, px + 50, 250, 440, 460);
+        draw(kIconGift, px + 206, 330, 128, 128);
+        draw(kButtonPrimary, px + 120, 500, 300, 70);
+        draw(kButtonSecondaryPressed, px + 120, 590, 300, 70);
+        draw(kIconAdvert, px + 134, 598, 50, 50);
+        draw(kButtonDanger, px + 420, 236, 64, 64);
+        draw(kIconClose, px + 428, 242, 48, 48);
+        draw(kPanelTopBar, px, 0, 540, 110);
+        const char* chips[] = {kIconGold, kIconWeaponFragment, kIconScopeFragment,
+                               kIconPendantFragment};
+        for (int i = 0; i < 4; ++i) {
+            draw(kPanelChip, px + 20 + i * 128, 30, 116, 44);
+            draw(chips[i], px + 14 + i * 128, 22, 60, 60);
+        }
+        // Settings and equipment pieces.
+        const int sx = 1160;
+        sheet.FillRect(sx, y0, 1016, 960, {0.965f, 0.953f, 0.918f, 1});
+        draw(kIconSoundOn, sx + 40, 40, 96, 96);
+        draw(kSwitchOn, sx + 150, 52, 144, 72);
+        draw(kIconVibrationOff, sx + 40, 160, 96, 96);
+        draw(kSwitchOff, sx + 150, 172, 144, 72);
+        draw(kButtonPrimary, sx + 40, 300, 110, 110);
+        draw(kIconPause, sx + 55, 310, 80, 80);
+        draw(kButtonSecondary, sx + 170, 300, 110, 110);
+        draw(kIconHome, sx + 185, 310, 80, 80);
+        draw(kButtonSecondary, sx + 300, 300, 110, 110);
+        draw(kIconRestart, sx + 315, 310, 80, 80);
+        draw(kTabSelected, sx + 40, 460, 140, 80);
+        draw(kIconWeapon, sx + 76, 466, 68, 68);
+        draw(kTabNormal, sx + 190, 460, 140, 80);
+        draw(kIconScope, sx + 226, 466, 68, 68);
+        draw(kTabNormal, sx + 340, 460, 140, 80);
+        draw(kIconPendant, sx + 376, 466, 68, 68);
+        for (int i = 0; i < 3; ++i) {
+            const int cx = sx + 40 + i * 150;
+            draw(i == 2 ? kCellLocked : kCellOwned, cx, 570, 140, 140);
+            if (i < 2) draw(kWeaponSprites[size_t(i)], cx + 6, 610, 128, 64);
+            if (i == 2) draw(kIconLock, cx + 38, 608, 64, 64);
+            if (i == 0) draw(kIconCheck, cx + 96, 574, 40, 40);
+        }
+        draw(kCellSelection, sx + 190 - 4, 566, 148, 148);
+        for (int i = 0; i < 3; ++i) {
+            const int cx = sx + 40 + i * 150;
+            draw(i == 1 ? kCellLight : kCellOwned, i == 1 ? cx - 16 : cx, i == 1 ? 734 : 750,
+                 i == 1 ? 172 : 140, i == 1 ? 172 : 140);
+            draw(i == 0   ? kIconGold
+                 : i == 1 ? kPendantSprites[2]
+                          : kIconScopeFragment,
+                 cx + 30, 770, 80, 80);
+        }
+        draw(kEffectGlow, sx + 560, 560, 300, 300);
+        draw(kIconGift, sx + 650, 650, 120, 120);
+        draw(kEffectRays, sx + 560, 60, 400, 400);
     }
     const char* bin = std::getenv("SS_BINARY_DIR");
     const std::filesystem::path dir = bin ? bin : ".";
