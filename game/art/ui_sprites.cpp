@@ -291,9 +291,9 @@ std::shared_ptr<engine::Sprite> DrawLoadingBackground(const char* path) {
         const float off = (row % 2) ? kStep * 0.5f : 0.0f;
         for (float x = 15 + off; x < kW; x += kStep) {
             if ((row / 2) % 2 == 0)
-                c.Fill(Ring({x, y}, 6, 2.2f), Hex(0xFFFFFF, 0.45f), 1.3f);
+                c.Fill(Ring({x, y}, 6, 2.2f), Hex(0xFFFFFF, 0.32f), 1.3f);
             else
-                c.Fill(Circle({x, y}, 2.4f), Hex(0xFFFFFF, 0.5f), 1.3f);
+                c.Fill(Circle({x, y}, 2.4f), Hex(0xFFFFFF, 0.38f), 1.3f);
         }
     }
     return ToSprite(c, path);
