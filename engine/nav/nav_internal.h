@@ -4,6 +4,8 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <vector>
+
 #include "engine/nav/nav.h"
 
 namespace engine {
@@ -19,6 +21,8 @@ struct NavMesh::Impl {
     int agents = 0;
     // The frame the crowd last advanced in, so scenes sharing a mesh step it once per frame.
     uint64_t crowdFrame = ~uint64_t(0);
+    // Per crowd slot: whether its agent asked for obstacle avoidance (see UpdateCrowd).
+    std::vector<bool> wantsAvoidance;
 
     /// The polygon nearest `p` within the box of half size `extents`; 0 when none.
     dtPolyRef Nearest(const Vec3& p, const Vec3& extents, Vec3* snapped) const;

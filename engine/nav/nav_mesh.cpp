@@ -332,6 +332,7 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavMeshSource& src) {
         Log::Error("NavMesh::Build: out of memory for the query or the crowd");
         return nullptr;
     }
+    m.wantsAvoidance.assign(size_t(src.maxAgents), false);
     m.filter.setIncludeFlags(kWalkFlag);
     m.filter.setExcludeFlags(0);
 
@@ -450,7 +451,22 @@ int NavMesh::AgentCount() const {
 
 void NavMesh::UpdateCrowd(float seconds) {
     if (impl_->agents == 0 || !(seconds > 0)) return;
-    impl_->crowd->update(seconds, nullptr);
+    // Obstacle avoidance samples candidate velocities against the neighbours and walls in range:
+    // a quarter of a crowd update. An agent with no other agent in range has nobody to avoid
+    // (its path already keeps it off the walls), and the sampling would only round its velocity
+    // to the nearest sample, so it walks its path as it is; avoidance comes back on as soon as
+    // the crowd finds a neighbour near it (the last update's list: a frame later at most).
+    dtCrowd& crowd = *impl_->crowd;
+    for (int i = 0; i < crowd.getAgentCount(); ++i) {
+        const dtCrowdAgent* ag = crowd.getAgent(i);
+        if (!ag->active || size_t(i) >= impl_->wantsAvoidance.size()) continue;
+        const bool avoid = impl_->wantsAvoidance[size_t(i)] && ag->nneis > 0;
+        if (avoid == ((ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0)) continue;
+        dtCrowdAgentParams p = ag->params;
+        p.updateFlags ^= DT_CROWD_OBSTACLE_AVOIDANCE;
+        crowd.updateAgentParameters(i, &p);
+    }
+    crowd.update(seconds, nullptr);
 }
 
 }  // namespace engine

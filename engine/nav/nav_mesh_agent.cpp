@@ -174,10 +174,15 @@ void NavMeshAgent::PushParameters() {
     // second (topology); the per-frame visibility shortcut costs a ray cast per agent per frame
     // (about 15 % of a crowd update) for little gain on city streets, so it stays off.
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-    if (avoidance_ != ObstacleAvoidance::None) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    // Avoidance runs while another agent is in range (NavMesh::UpdateCrowd switches it).
+    NavMesh::Impl& m = mesh_->impl();
+    const bool avoid = avoidance_ != ObstacleAvoidance::None;
+    m.wantsAvoidance[size_t(crowdIndex_)] = avoid;
+    if (avoid && m.crowd->getAgent(crowdIndex_)->nneis > 0)
+        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = static_cast<unsigned char>(std::max(0, int(avoidance_) - 1));
     p.queryFilterType = 0;
-    mesh_->impl().crowd->updateAgentParameters(crowdIndex_, &p);
+    m.crowd->updateAgentParameters(crowdIndex_, &p);
 }
 
 bool NavMeshAgent::RequestTarget() {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "tests/engine/nav/nav_fixture.h"
 
@@ -119,6 +120,36 @@ TEST_F(NavMeshAgentTest, TwoAgentsCrossingKeepApart) {
     EXPECT_LT(glm::distance(a->transform()->position(), Vec3(8, 0, -4)), 0.3f);
     EXPECT_LT(glm::distance(b->transform()->position(), Vec3(-8, 0, -4)), 0.3f);
     EXPECT_EQ(mesh->AgentCount(), 2);
+}
+
+TEST_F(NavMeshAgentTest, AvoidanceSteersOnlyWhileAnotherAgentIsInRange) {
+    // The same walk round the end of the wall with and without avoidance: the same steps while
+    // the walker is alone (the wall does not make it sample other velocities), other steps once
+    // someone comes the other way.
+    auto walk = [&](ObstacleAvoidance quality, bool company) {
+        scene.Clear();
+        NavMeshAgent* a = MakeAgent({-4, 0, -2});
+        a->SetObstacleAvoidanceType(quality);
+        EXPECT_TRUE(a->SetDestination({4, 0, 2}));
+        if (company) {
+            NavMeshAgent* b = MakeAgent({4, 0, 2.2f});
+            b->SetObstacleAvoidanceType(quality);
+            EXPECT_TRUE(b->SetDestination({-4, 0, -2.2f}));
+        }
+        std::vector<Vec3> steps;
+        for (int i = 0; i < 240; ++i) {
+            scene.RunFrame(1.0f / 60);
+            steps.push_back(a->transform()->position());
+        }
+        return steps;
+    };
+    EXPECT_EQ(walk(ObstacleAvoidance::Good, false), walk(ObstacleAvoidance::None, false));
+    const auto avoiding = walk(ObstacleAvoidance::Good, true);
+    const auto separating = walk(ObstacleAvoidance::None, true);
+    float apart = 0;
+    for (size_t i = 0; i < avoiding.size(); ++i)
+        apart = std::max(apart, glm::distance(avoiding[i], separating[i]));
+    EXPECT_GT(apart, 0.05f) << "with someone near, avoidance changes the walk";
 }
 
 TEST_F(NavMeshAgentTest, WarpsAndFollowsMovesFromOutside) {
