@@ -1,6 +1,11 @@
 // The GLES 3 backend: uploads meshes and textures when their version changes, draws each camera
 // (objects outside its view skipped; opaque ones by program and near to far, then transparent
-// ones back to front), then the user-interface overlays alpha blended with a scissor per command.
+// ones back to front), then the user-interface overlays alpha blended, grouped into few draws.
+//
+// Skinned bodies are posed on the CPU, one body per piece of work on a small thread pool, into a
+// vertex buffer per body, and drawn with the plain world-space program. A software rasteriser
+// runs its vertex stage on the calling thread alone, so moving the bone blending off it (and
+// the pool works while the static scenery is being drawn) is what keeps crowds affordable.
 #include "engine/render/gl_backend.h"
 
 #include <GLES3/gl3.h>
@@ -14,8 +19,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl_shaders.h"
 #include "engine/render/gpu_hooks.h"
+#include "engine/render/job_pool.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/skinning.h"
 #include "engine/render/ui_batcher.h"
 
 namespace engine::detail {
@@ -24,7 +31,7 @@ namespace {
 struct MeshProgram {
     GLuint id = 0;
     GLint model, normalMatrix, viewProj, view, texST, flipV, tex, color, lightDir, lightColor,
-        ambient, fogColor, fog, bones;
+        ambient, fogColor, fog;
     uint64_t stamp = 0;  // camera pass whose uniforms it holds
     bool built = false;
 };
@@ -56,6 +63,30 @@ struct MeshGpu {
     bool singleBone = false;  // every vertex weighs fully on its first bone
     Vec3 centre{0};           // bounding sphere of the positions, for culling and sorting
     float radius = 0;
+    std::vector<Vec3> computedNormals;  // when the mesh has none (skinning reads them)
+    uint64_t buffersId = 0;  // new for every set of GL objects (GL names are reused)
+};
+
+// A skinned body posed for this camera pass: its bone matrices, the posed vertices (positions,
+// then normals when a material lights them smoothly), the triangles that face the camera, and
+// the buffers they are drawn from. Texture coordinates come from the mesh's own buffer.
+struct SkinSlot {
+    std::vector<Mat4> bones;
+    std::vector<Vec3> posed;
+    std::vector<Vec3> window;       // posed positions on the screen (x, y in pixels, clip w)
+    std::vector<uint32_t> indices;  // the sub-meshes' triangles that can be seen, back to back
+    std::vector<SubMesh> ranges;    // per sub-mesh, into indices
+    std::vector<uint8_t> cull;      // per sub-mesh: its material hides back faces
+    const Mesh* mesh = nullptr;
+    const Vec3* normals = nullptr;
+    bool singleBone = false;
+    bool withNormals = false;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    size_t capacity = 0, indexCapacity = 0;  // bytes in vbo, ibo
+    // What the vertex array points at; it is wired again only when this changes.
+    uint64_t wiredMesh = 0;  // MeshGpu::buffersId
+    size_t wiredCount = 0;
+    bool wiredNormals = false;
 };
 
 struct DrawItem {
@@ -63,8 +94,9 @@ struct DrawItem {
     uint32_t vao;  // of the mesh (slots may move while a frame is gathered: no pointers)
     const Material* material;
     SubMesh sub;
+    int subIndex;    // which sub-mesh (skinned bodies draw their own culled copy of it)
     int program;     // index into programs_
-    int skin;        // index into skinPool_, or -1
+    int skin;        // index into skins_, or -1
     float distance;  // squared distance from the camera, for sorting
     uint32_t order;  // gathering order, the tie-break of equal distances
 };
@@ -83,7 +115,7 @@ public:
             return false;
         }
         // The fullest variant proves the shaders build on this driver; the rest follow on use.
-        if (!BuildProgram(kLit | kSkin4 | kTex | kFog | kFlat, error) || !BuildProgram(0, error))
+        if (!BuildProgram(kLit | kWorld | kTex | kFog | kFlat, error) || !BuildProgram(0, error))
             return false;
         for (int textured = 0; textured < 2; ++textured) {
             UiProgram& p = uiPrograms_[textured];
@@ -129,14 +161,15 @@ public:
     }
 
     // Feature bits of a mesh program.
-    static constexpr int kLit = 1, kSkin4 = 2, kSkin1 = 4, kTex = 8, kFog = 16, kFlat = 32;
-    static constexpr int kPrograms = 64;
+    // WORLD is the highest bit so that, drawn by program, skinned bodies come after the rest of
+    // the opaque scene: the pool poses them meanwhile.
+    static constexpr int kLit = 1, kTex = 8, kFog = 16, kFlat = 32, kWorld = 64;
+    static constexpr int kPrograms = 128;
 
     bool BuildProgram(int key, std::string& error) {
         std::string defines;
         if (key & kLit) defines += "#define LIT\n";
-        if (key & kSkin4) defines += "#define SKINNED\n";
-        if (key & kSkin1) defines += "#define SKIN1\n";
+        if (key & kWorld) defines += "#define WORLD\n";
         if (key & kTex) defines += "#define TEX\n";
         if (key & kFog) defines += "#define FOG\n";
         if (key & kFlat) defines += "#define FLAT\n";
@@ -157,7 +190,6 @@ public:
         p.ambient = glGetUniformLocation(p.id, "uAmbient");
         p.fogColor = glGetUniformLocation(p.id, "uFogColor");
         p.fog = glGetUniformLocation(p.id, "uFog");
-        p.bones = glGetUniformLocation(p.id, "uBones");
         glUseProgram(p.id);
         currentProgram_ = p.id;
         if (p.tex >= 0) glUniform1i(p.tex, 0);
@@ -177,6 +209,7 @@ public:
 
     ~Gles3Backend() override {
         if (ActiveGpu() == this) ActiveGpu() = nullptr;
+        if (frameFence_) glDeleteSync(frameFence_);
         for (Texture* t : textures_) {
             glDeleteTextures(1, &t->gpuName);
             t->gpuName = 0;
@@ -188,6 +221,12 @@ public:
                 DeleteMeshObjects(m);
             }
         for (RenderTexture* rt : targets_) DeleteTarget(*rt);
+        jobs_.Wait();
+        for (SkinSlot& slot : skins_) {
+            glDeleteVertexArrays(1, &slot.vao);
+            glDeleteBuffers(1, &slot.vbo);
+            glDeleteBuffers(1, &slot.ibo);
+        }
         GLuint names[2] = {white_, black_};
         glDeleteTextures(2, names);
         glDeleteVertexArrays(1, &uiVao_);
@@ -276,6 +315,16 @@ public:
     }
 
     void Finish() override { glFinish(); }
+
+    void EndFrame() override {
+        GLsync previous = frameFence_;
+        frameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        if (previous) {
+            glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+            glDeleteSync(previous);
+        }
+    }
 
     void FrameStats(int& drawCalls, size_t& triangles) const override {
         drawCalls = drawCalls_;
@@ -408,9 +457,12 @@ private:
             tmp.positions = mesh.positions;
             tmp.indices = mesh.indices;
             tmp.RecalculateNormals();
-            normalScratch_ = std::move(tmp.normals);
+            g.computedNormals = std::move(tmp.normals);
+        } else {
+            g.computedNormals.clear();
         }
-        const std::vector<Vec3>& normals = mesh.normals.size() == n ? mesh.normals : normalScratch_;
+        const std::vector<Vec3>& normals =
+            mesh.normals.size() == n ? mesh.normals : g.computedNormals;
         g.skinned = mesh.boneWeights.size() == n && n > 0;
         g.singleBone =
             g.skinned && std::all_of(mesh.boneWeights.begin(), mesh.boneWeights.end(),
@@ -443,6 +495,7 @@ private:
             glGenVertexArrays(1, &g.vao);
             glGenBuffers(1, &g.vbo);
             glGenBuffers(1, &g.ibo);
+            g.buffersId = ++buffersMade_;
         }
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -561,6 +614,7 @@ private:
         ++passStamp_;
         viewProj_ = viewProj;
         view_ = view;
+        cullView_ = {viewProj, camPos, Vec4(px.x, px.y, px.width, px.height)};
         Gather(scene, cam, camPos);
 
         glEnable(GL_DEPTH_TEST);
@@ -568,7 +622,17 @@ private:
         glFrontFace(GL_CW);  // left-handed: front faces wind clockwise on screen
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
-        for (const DrawItem& d : opaque_) Draw(d);
+        // Skinned bodies come last among the opaque draws. The rasteriser's threads start on
+        // the scenery (and the clear) as soon as it is flushed, while this thread waits for the
+        // pool and sets up the bodies' triangles.
+        bool flushed = false;
+        for (const DrawItem& d : opaque_) {
+            if (d.skin >= 0 && !flushed) {
+                glFlush();
+                flushed = true;
+            }
+            Draw(d);
+        }
         if (!transparent_.empty()) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
@@ -578,6 +642,7 @@ private:
             glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
         }
+        FinishSkins();  // the next pass reuses the slots
         glDisable(GL_DEPTH_TEST);
     }
 
@@ -598,6 +663,7 @@ private:
         opaque_.clear();
         transparent_.clear();
         skinUsed_ = 0;
+        skinsReady_ = true;
         ExtractFrustum(viewProj_);
         for (MeshRenderer* r : MeshRenderer::All()) {
             GameObject* go = r->gameObject();
@@ -611,9 +677,9 @@ private:
             Vec3 centre;
             float radius;
             if (skinned) {
-                if (skinUsed_ == skinPool_.size()) skinPool_.emplace_back();
+                if (skinUsed_ == skins_.size()) skins_.emplace_back();
                 auto* smr = static_cast<const SkinnedMeshRenderer*>(r);
-                std::vector<Mat4>& bones = skinPool_[skinUsed_];
+                std::vector<Mat4>& bones = skins_[skinUsed_].bones;
                 smr->ComputeSkinningMatrices(bones);
                 // Bones may carry the body anywhere (rag dolls): bound the mesh as each bone
                 // places it.
@@ -634,19 +700,49 @@ private:
                 radius = gpu->radius * scale;
             }
             if (!SphereVisible(centre, radius)) continue;
-            if (skinned) skin = int(skinUsed_++);
-            const Vec3 dv = centre - camPos;
-            const float dist2 = glm::dot(dv, dv);
             const auto& mats = r->sharedMaterials();
             const int subs = mesh->subMeshCount();
+            uint32_t vao = gpu->vao;
+            if (skinned) {
+                skin = int(skinUsed_++);
+                SkinSlot& slot = skins_[size_t(skin)];
+                slot.mesh = mesh;
+                slot.normals = mesh->normals.size() == mesh->positions.size()
+                                   ? mesh->normals.data()
+                                   : gpu->computedNormals.data();
+                slot.singleBone = gpu->singleBone;
+                // Normals are posed only for materials that light with them.
+                slot.withNormals = false;
+                for (int i = 0; i < subs && i < int(mats.size()); ++i)
+                    if (const Material* m = mats[size_t(i)].get())
+                        slot.withNormals |= m->shader == ShaderKind::Lit && !m->flatShading;
+                slot.posed.resize(mesh->positions.size() * (slot.withNormals ? 2 : 1));
+                slot.indices.resize(mesh->indices.size());
+                slot.ranges.resize(size_t(subs));
+                slot.cull.assign(size_t(subs), 0);
+                for (int i = 0; i < subs && i < int(mats.size()); ++i)
+                    if (const Material* m = mats[size_t(i)].get())
+                        slot.cull[size_t(i)] = m->cullBackFaces;
+                slot.window.resize(mesh->positions.size());
+                if (!slot.vao) {
+                    glGenVertexArrays(1, &slot.vao);
+                    glGenBuffers(1, &slot.vbo);
+                    glGenBuffers(1, &slot.ibo);
+                }
+                vao = slot.vao;
+                WireSkin(slot, *gpu);
+            }
+            const Vec3 dv = centre - camPos;
+            const float dist2 = glm::dot(dv, dv);
             for (int i = 0; i < subs && i < int(mats.size()); ++i) {
                 const Material* m = mats[size_t(i)].get();
                 if (!m) continue;
                 DrawItem d{r,
-                           gpu->vao,
+                           vao,
                            m,
                            mesh->subMesh(i),
-                           ProgramKey(*m, skinned, gpu->singleBone),
+                           i,
+                           ProgramKey(*m, skinned),
                            skin,
                            dist2,
                            uint32_t(opaque_.size() + transparent_.size())};
@@ -665,6 +761,90 @@ private:
                   [](const DrawItem& a, const DrawItem& b) {
                       return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
                   });
+        if (skinUsed_ > 0) {
+            skinsReady_ = false;
+            jobs_.Start(skinUsed_, skinPiece_);
+        }
+    }
+
+    // ---- Skinning ----
+    // Points a body's vertex array at its posed buffer (positions, normals) and at the mesh's
+    // texture coordinates and indices.
+    void WireSkin(SkinSlot& slot, const MeshGpu& gpu) {
+        const size_t n = slot.mesh->positions.size();
+        if (slot.wiredMesh == gpu.buffersId && slot.wiredCount == n &&
+            slot.wiredNormals == slot.withNormals)
+            return;
+        slot.wiredMesh = gpu.buffersId;
+        slot.wiredCount = n;
+        slot.wiredNormals = slot.withNormals;
+        glBindVertexArray(slot.vao);
+        boundVao_ = slot.vao;
+        const size_t bytes = slot.posed.size() * sizeof(Vec3);
+        glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
+        if (bytes > slot.capacity) {
+            slot.capacity = bytes;
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_STREAM_DRAW);
+        }
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+        if (slot.withNormals) {
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3),
+                                  reinterpret_cast<void*>(n * sizeof(Vec3)));
+        } else {
+            glDisableVertexAttribArray(1);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.ibo);
+    }
+
+    // One piece of the pool's job: poses body i and keeps the triangles GL could draw (runs
+    // on any thread; touches only its slot).
+    void SkinBody(size_t i) {
+        SkinSlot& slot = skins_[i];
+        const Mesh& mesh = *slot.mesh;
+        const size_t n = mesh.positions.size();
+        Vec3* positions = slot.posed.data();
+        SkinMesh(mesh, slot.normals, slot.bones.data(), slot.singleBone, positions,
+                 slot.withNormals ? positions + n : nullptr);
+        ProjectToWindow(cullView_, positions, n, slot.window.data());
+        uint32_t count = 0;
+        for (size_t s = 0; s < slot.ranges.size(); ++s) {
+            const SubMesh sub = mesh.subMesh(int(s));
+            const uint32_t kept = CullTriangles(
+                cullView_, positions, slot.window.data(), mesh.indices.data() + sub.firstIndex,
+                sub.indexCount, slot.cull[s] != 0, slot.indices.data() + count);
+            slot.ranges[s] = {count, kept};
+            count += kept;
+        }
+    }
+
+    // Waits for the pool and uploads every posed body of this pass (before the first is drawn).
+    void FinishSkins() {
+        if (skinsReady_) return;
+        skinsReady_ = true;
+        jobs_.Wait();
+        for (size_t i = 0; i < skinUsed_; ++i) {
+            SkinSlot& slot = skins_[i];
+            glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(slot.posed.size() * sizeof(Vec3)),
+                            slot.posed.data());
+            // The element buffer belongs to the slot's vertex array: bind that to fill it.
+            glBindVertexArray(slot.vao);
+            boundVao_ = slot.vao;
+            const SubMesh last = slot.ranges.empty() ? SubMesh{} : slot.ranges.back();
+            const size_t bytes = size_t(last.firstIndex + last.indexCount) * sizeof(uint32_t);
+            if (bytes > slot.indexCapacity) {
+                slot.indexCapacity = std::max(bytes, slot.indices.size() * sizeof(uint32_t));
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(slot.indexCapacity), nullptr,
+                             GL_STREAM_DRAW);
+            }
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(bytes), slot.indices.data());
+        }
     }
 
     void SetPassUniforms(MeshProgram& p) {
@@ -686,11 +866,10 @@ private:
         glUniform3f(p.fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, 1.0f);
     }
 
-    static int ProgramKey(const Material& m, bool skinned, bool singleBone) {
+    static int ProgramKey(const Material& m, bool skinned) {
         const bool lit = m.shader == ShaderKind::Lit;
-        return (lit ? kLit : 0) | (skinned ? (singleBone ? kSkin1 : kSkin4) : 0) |
-               (m.mainTexture ? kTex : 0) | (RenderSettings::fog && m.fog ? kFog : 0) |
-               (lit && m.flatShading ? kFlat : 0);
+        return (lit ? kLit : 0) | (skinned ? kWorld : 0) | (m.mainTexture ? kTex : 0) |
+               (RenderSettings::fog && m.fog ? kFog : 0) | (lit && m.flatShading ? kFlat : 0);
     }
 
     void Draw(const DrawItem& d) {
@@ -703,10 +882,11 @@ private:
         }
         SetPassUniforms(p);
         const Material& m = *d.material;
+        SubMesh sub = d.sub;
         if (d.skin >= 0) {
-            const std::vector<Mat4>& bones = skinPool_[size_t(d.skin)];
-            glUniformMatrix4fv(p.bones, GLsizei(std::min<size_t>(bones.size(), Mesh::kMaxBones)),
-                               GL_FALSE, &bones[0][0][0]);
+            FinishSkins();  // posed vertices are in world space: no model matrix
+            sub = skins_[size_t(d.skin)].ranges[size_t(d.subIndex)];
+            if (sub.indexCount == 0) return;  // it all faces away
         } else {
             const Mat4& model = d.renderer->transform()->localToWorldMatrix();
             Mat3 nm = NormalMatrix(model);
@@ -729,10 +909,10 @@ private:
             glBindVertexArray(d.vao);
             boundVao_ = d.vao;
         }
-        glDrawElements(GL_TRIANGLES, GLsizei(d.sub.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(uintptr_t(d.sub.firstIndex) * sizeof(uint32_t)));
+        glDrawElements(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(uintptr_t(sub.firstIndex) * sizeof(uint32_t)));
         ++drawCalls_;
-        triangles_ += d.sub.indexCount / 3;
+        triangles_ += sub.indexCount / 3;
     }
 
     // ---- User interface ----
@@ -829,18 +1009,27 @@ private:
     std::vector<MeshGpu> meshes_;
     std::vector<uint32_t> freeSlots_;
     std::vector<Vertex> vertexScratch_;
-    std::vector<Vec3> normalScratch_;
 
     std::vector<Camera*> cameras_;
     std::vector<DrawItem> opaque_, transparent_;
-    std::vector<std::vector<Mat4>> skinPool_;
+    std::vector<SkinSlot> skins_;  // grows to the most bodies a pass has drawn
+    CullView cullView_;            // of the pass being drawn, for the pool's pieces
     size_t skinUsed_ = 0;
+    bool skinsReady_ = true;  // the pool's job for this pass is done and uploaded
+    struct SkinPiece {
+        Gles3Backend* backend;
+        void operator()(size_t i) const { backend->SkinBody(i); }
+    } skinPiece_{this};
+    // Declared after what its pieces touch, so that it stops first.
+    JobPool jobs_{JobPool::DefaultWorkers()};
     Light* light_ = nullptr;
     uint64_t passStamp_ = 0;
     Mat4 viewProj_{1.0f}, view_{1.0f};
     Vec4 frustum_[6];
     int drawCalls_ = 0;
     size_t triangles_ = 0;
+    GLsync frameFence_ = nullptr;  // the last frame ended, until the next one ends
+    uint64_t buffersMade_ = 0;     // MeshGpu::buffersId
 };
 
 }  // namespace

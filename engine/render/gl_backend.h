@@ -26,6 +26,9 @@ public:
     virtual std::vector<uint8_t> ReadPixels(RenderTexture& target) = 0;
     /// Waits until every queued GL command has run.
     virtual void Finish() = 0;
+    /// Ends a frame: starts its remaining work and waits until the frame before it has been
+    /// drawn, so that one frame is drawn while the next is prepared.
+    virtual void EndFrame() = 0;
     /// Triangles and draw calls of the last frame (for the benchmark and debugging).
     virtual void FrameStats(int& drawCalls, size_t& triangles) const = 0;
 };

@@ -7,17 +7,13 @@ namespace engine::detail {
 
 // ---- Shaders ----
 
-// One source, compiled per feature set (see ProgramKey): LIT, SKINNED (four weights) or SKIN1
-// (one bone), TEX (a main texture), FOG, FLAT (face normals). Features left out cost nothing.
+// One source, compiled per feature set (see ProgramKey): LIT, WORLD (positions and normals
+// arrive in world space: bodies skinned on the CPU), TEX (a main texture), FOG, FLAT (face
+// normals). Features left out cost nothing.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-#if defined(SKINNED) || defined(SKIN1)
-layout(location = 3) in uvec4 aBones;
-layout(location = 4) in vec4 aWeights;
-uniform mat4 uBones[32];
-#endif
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
@@ -37,22 +33,17 @@ out vec2 vUv;
 out float vDepth;
 #endif
 void main() {
-#if defined(SKINNED)
-    mat4 skin = uBones[aBones.x] * aWeights.x + uBones[aBones.y] * aWeights.y +
-                uBones[aBones.z] * aWeights.z + uBones[aBones.w] * aWeights.w;
-    vec4 world = skin * vec4(aPos, 1.0);
-    mat3 normalMatrix = mat3(skin);
-#elif defined(SKIN1)
-    // Every vertex follows one bone (rigid parts): a quarter of the matrix work.
-    mat4 skin = uBones[aBones.x];
-    vec4 world = skin * vec4(aPos, 1.0);
-    mat3 normalMatrix = mat3(skin);
+#ifdef WORLD
+    vec4 world = vec4(aPos, 1.0);
 #else
     vec4 world = uModel * vec4(aPos, 1.0);
-    mat3 normalMatrix = uNormalMatrix;
 #endif
 #if defined(LIT) && !defined(FLAT)
-    vNormal = normalMatrix * aNormal;
+#ifdef WORLD
+    vNormal = aNormal;
+#else
+    vNormal = uNormalMatrix * aNormal;
+#endif
 #endif
 #ifdef FLAT
     vWorld = world.xyz;

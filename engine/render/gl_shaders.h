@@ -1,7 +1,7 @@
 #pragma once
 // The GL backend's shader sources (private to the render module). The mesh program is one
-// source compiled per feature set with #defines: LIT, SKINNED (four weights) or SKIN1 (one
-// bone), TEX, FOG, FLAT.
+// source compiled per feature set with #defines: LIT, WORLD (vertices already in world space),
+// TEX, FOG, FLAT. The user-interface program has a TEX variant and a plain one.
 #include <cstdint>
 #include <string>
 

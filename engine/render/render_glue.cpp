@@ -31,8 +31,10 @@ public:
     void Present() override {
         window_->Swap();
         // Nothing shows an offscreen frame, so nothing would make the driver finish it: wait
-        // here, so that a frame loop is paced by real rendering work.
-        if (config_.mode == RenderMode::Offscreen) backend_->Finish();
+        // here, so that a frame loop is paced by real rendering work. The wait is for the
+        // frame before this one, as a display's double buffering would: this frame is drawn
+        // while the next is prepared. ReadPixels still sees a finished frame (it waits).
+        if (config_.mode == RenderMode::Offscreen) backend_->EndFrame();
     }
     Vec2 DrawableSize() const override { return window_->DrawableSize(); }
     std::vector<uint8_t> ReadPixels() override {

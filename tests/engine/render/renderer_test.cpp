@@ -230,6 +230,48 @@ TEST_P(SkinnedTest, SkinnedMeshFollowsAMovedBone) {
     EXPECT_TRUE(ColourIs(At(px, int(up.x), int(up.y)), 255, 255, 0));  // ...and went up with bone B
 }
 
+// Bodies are posed on the CPU (and their hidden triangles left out) before GL sees them: a
+// lit, fogged body drawn through a turned bone looks as the same mesh placed there directly.
+TEST_F(OffscreenTest, SkinnedBodyLooksLikeTheSameMeshPlacedWhereItsBoneHoldsIt) {
+    RenderSettings::fog = true;
+    RenderSettings::fogStartDistance = 3;
+    RenderSettings::fogEndDistance = 8;
+    GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetEulerAngles({30, 20, 0});
+    Transform* bone = GameObject::Create("bone")->transform();
+    auto mesh = meshes::Sphere(1.2f, 24, 16);
+    mesh->boneWeights.assign(mesh->positions.size(), BoneWeight{});
+    for (bool flat : {false, true}) {
+        SCOPED_TRACE(flat ? "flat" : "smooth");
+        auto material = std::make_shared<Material>(Vec4(0.9f, 0.5f, 0.2f, 1));
+        material->flatShading = flat;
+        bone->SetPosition({0, 0, 0});
+        bone->SetEulerAngles({0, 0, 0});
+        GameObject* body = GameObject::Create("body");
+        body->AddComponent<SkinnedMeshRenderer>(mesh, material)->SetBonesAtCurrentPose({bone});
+        bone->SetPosition({0.3f, -0.2f, 1.0f});
+        bone->SetEulerAngles({40, 70, 10});
+        auto skinned = Frame();
+        body->SetActive(false);
+        GameObject* placed = GameObject::Create("placed");
+        placed->transform()->SetPosition(bone->position());
+        placed->transform()->SetRotation(bone->rotation());
+        placed->AddComponent<MeshRenderer>(mesh, material);
+        auto reference = Frame();
+        int covered = 0, differ = 0;
+        for (size_t i = 0; i < skinned.size(); i += 4) {
+            covered += reference[i] != 0 || reference[i + 1] != 0;
+            differ += std::abs(skinned[i] - reference[i]) > 3 ||
+                      std::abs(skinned[i + 1] - reference[i + 1]) > 3 ||
+                      std::abs(skinned[i + 2] - reference[i + 2]) > 3;
+        }
+        EXPECT_GT(covered, W * H / 8);
+        EXPECT_LE(differ, 4) << "of " << covered << " covered pixels";  // rounding at the rim
+        Destroy(body);
+        Destroy(placed);
+        scene.RunFrame(0);
+    }
+}
+
 TEST_F(OffscreenTest, ObjectsOutsideTheViewAreNotDrawnButBonesCarryABodyIntoIt) {
     MeshRenderer* box = AddMesh(meshes::Box(), {1, 0, 0, 1});
     Frame();

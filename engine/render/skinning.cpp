@@ -1,0 +1,120 @@
+#include "engine/render/skinning.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::detail {
+
+void SkinMesh(const Mesh& mesh, const Vec3* normals, const Mat4* bones, bool singleBone,
+              Vec3* outPositions, Vec3* outNormals) {
+    // Unused slots may name any bone; keep them inside the bone list.
+    auto bone = [&](uint8_t b) -> const Mat4& { return bones[b < Mesh::kMaxBones ? b : 0]; };
+    const size_t n = mesh.positions.size();
+    for (size_t v = 0; v < n; ++v) {
+        const BoneWeight& w = mesh.boneWeights[v];
+        const Vec4 p(mesh.positions[v], 1.0f);
+        if (singleBone) {
+            const Mat4& skin = bone(w.bone[0]);
+            outPositions[v] = Vec3(skin * p);
+            if (outNormals) outNormals[v] = Mat3(skin) * normals[v];
+        } else {
+            const Mat4 skin = bone(w.bone[0]) * w.weight[0] + bone(w.bone[1]) * w.weight[1] +
+                              bone(w.bone[2]) * w.weight[2] + bone(w.bone[3]) * w.weight[3];
+            outPositions[v] = Vec3(skin * p);
+            if (outNormals) outNormals[v] = Mat3(skin) * normals[v];
+        }
+    }
+}
+
+void ProjectToWindow(const CullView& view, const Vec3* world, size_t count, Vec3* window) {
+    const Mat4& m = view.viewProj;
+    const float halfW = view.viewport.z * 0.5f, halfH = view.viewport.w * 0.5f;
+    for (size_t i = 0; i < count; ++i) {
+        const Vec4 c = m * Vec4(world[i], 1.0f);
+        if (c.w <= 0) {
+            window[i] = Vec3(0, 0, c.w);
+            continue;
+        }
+        const float inv = 1.0f / c.w;
+        window[i] = Vec3(view.viewport.x + (c.x * inv + 1.0f) * halfW,
+                         view.viewport.y + (c.y * inv + 1.0f) * halfH, c.w);
+    }
+}
+
+namespace {
+
+// GL snaps window positions to a sub-pixel grid (1/256 pixel on Mesa) and computes them in
+// floats of its own: a pixel centre counts as missed only when it lies further than this outside
+// the triangle or its bounds, far beyond both.
+constexpr float kMargin = 1.0f / 32;
+// Cosine² (face normal against the direction to the eye) below which a triangle counts as edge-on
+// to the eye and is left for GL to decide.
+constexpr float kEdgeOn = 1e-6f;
+// Clip w below which a vertex is treated as at or behind the eye (GL clips such triangles).
+constexpr float kNearW = 1e-4f;
+// Triangles whose bounds hold more pixel centres than this are kept without looking closer.
+constexpr int kMaxCentres = 4;
+
+float Cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+// True when no pixel centre can be inside the window-space triangle a, b, c.
+bool MissesEveryCentre(const CullView& view, Vec2 a, Vec2 b, Vec2 c) {
+    const float x0 = std::min({a.x, b.x, c.x}) - kMargin, x1 = std::max({a.x, b.x, c.x}) + kMargin;
+    const float y0 = std::min({a.y, b.y, c.y}) - kMargin, y1 = std::max({a.y, b.y, c.y}) + kMargin;
+    // Entirely outside the viewport: clipped away.
+    if (x1 < view.viewport.x || y1 < view.viewport.y || x0 > view.viewport.x + view.viewport.z ||
+        y0 > view.viewport.y + view.viewport.w)
+        return true;
+    // Pixel centres lie at k + 0.5: the first and last inside the bounds on each axis.
+    const float cx0 = std::ceil(x0 - 0.5f), cx1 = std::floor(x1 - 0.5f);
+    const float cy0 = std::ceil(y0 - 0.5f), cy1 = std::floor(y1 - 0.5f);
+    if (cx0 > cx1 || cy0 > cy1) return true;
+    if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > float(kMaxCentres)) return false;
+    const float area = Cross(b - a, c - a);
+    if (area == 0) return false;  // degenerate: GL draws nothing, but let it say so
+    const float s = area > 0 ? 1.0f : -1.0f;
+    const Vec2 from[3] = {a, b, c}, to[3] = {b, c, a};
+    float length[3];
+    for (int e = 0; e < 3; ++e) length[e] = glm::length(to[e] - from[e]);
+    for (float y = cy0; y <= cy1; ++y)
+        for (float x = cx0; x <= cx1; ++x) {
+            const Vec2 p(x + 0.5f, y + 0.5f);
+            bool outside = false;
+            for (int e = 0; e < 3 && !outside; ++e)
+                outside = s * Cross(to[e] - from[e], p - from[e]) < -kMargin * length[e];
+            if (!outside) return false;  // this centre may be covered
+        }
+    return true;
+}
+
+}  // namespace
+
+uint32_t CullTriangles(const CullView& view, const Vec3* world, const Vec3* window,
+                       const uint32_t* indices, uint32_t count, bool backFaces, uint32_t* out) {
+    uint32_t written = 0;
+    for (uint32_t k = 0; k + 2 < count; k += 3) {
+        const uint32_t a = indices[k], b = indices[k + 1], c = indices[k + 2];
+        if (backFaces) {
+            // Clockwise fronts in a left-handed world: (b - a) × (c - a) points out of the
+            // front. Seen from the eye, a triangle faces away when that normal points away.
+            const Vec3 pa = world[a];
+            const Vec3 n = glm::cross(world[b] - pa, world[c] - pa);
+            const Vec3 e = view.eye - pa;
+            const float d = glm::dot(n, e);
+            if (d < 0 && d * d > kEdgeOn * glm::dot(n, n) * glm::dot(e, e)) continue;
+        }
+        const Vec3 &wa = window[a], &wb = window[b], &wc = window[c];
+        if (wa.z > kNearW && wb.z > kNearW && wc.z > kNearW &&
+            MissesEveryCentre(view, Vec2(wa), Vec2(wb), Vec2(wc)))
+            continue;
+        out[written] = a;
+        out[written + 1] = b;
+        out[written + 2] = c;
+        written += 3;
+    }
+    return written;
+}
+
+}  // namespace engine::detail
