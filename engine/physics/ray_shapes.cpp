@@ -152,6 +152,48 @@ bool IsPrimitive(const btCollisionShape& shape) {
            Unscaled(shape);
 }
 
+/// The segment (in the shape's frame) against a box, sphere or capsule.
+bool HitPrimitive(const LocalRay& ray, const btCollisionShape& shape, double maxT, double& t,
+                  D3& n) {
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            // The half extents with the margin are the box's true faces (Bullet keeps its
+            // margin inside the box).
+            return HitBox(ray, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(),
+                          maxT, t, n);
+        case SPHERE_SHAPE_PROXYTYPE:
+            return HitSphere(ray, static_cast<const btSphereShape&>(shape).getRadius(), maxT, t, n);
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& c = static_cast<const btCapsuleShape&>(shape);
+            return HitCapsule(ray, c.getUpAxis(), c.getRadius(), c.getHalfHeight(), maxT, t, n);
+        }
+    }
+    return false;
+}
+
+/// The radius of a sphere round the shape's origin that holds all of it.
+double BoundingRadius(const btCollisionShape& shape) {
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            return static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin().length();
+        case SPHERE_SHAPE_PROXYTYPE:
+            return static_cast<const btSphereShape&>(shape).getRadius();
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& c = static_cast<const btCapsuleShape&>(shape);
+            return double(c.getRadius()) + c.getHalfHeight();
+        }
+    }
+    return 1e300;
+}
+
+/// Whether the segment (up to maxT) passes within `radius` of the frame's origin.
+bool Passes(const LocalRay& ray, double radius, double maxT) {
+    const double dd = Dot(ray.d, ray.d);
+    const double at = dd > 0 ? std::clamp(-Dot(ray.o, ray.d) / dd, 0.0, maxT) : 0.0;
+    const D3 p{ray.o.x + ray.d.x * at, ray.o.y + ray.d.y * at, ray.o.z + ray.d.z * at};
+    return Dot(p, p) <= radius * radius;
+}
+
 }  // namespace
 
 bool RayTestSupports(const btCollisionShape& shape) {
@@ -163,37 +205,49 @@ bool RayTestSupports(const btCollisionShape& shape) {
     return true;
 }
 
-RayShapeResult RayTestPrimitive(const btVector3& from, const btVector3& to,
-                                const btCollisionShape& shape, const btTransform& pose,
-                                float maxFraction, RayShapeHit& hit) {
-    const LocalRay ray = ToLocal(from, to, pose);
+CompoundRay PrepareCompoundRay(const btVector3& from, const btVector3& to,
+                               const btTransform& pose) {
+    const LocalRay local = ToLocal(from, to, pose);
+    CompoundRay ray;
+    for (int i = 0; i < 3; ++i) {
+        ray.origin[i] = local.o[i];
+        ray.delta[i] = local.d[i];
+    }
+    ray.basis = pose.getBasis();
+    return ray;
+}
+
+RayShapeResult RayTestPart(const CompoundRay& compoundRay, const btCompoundShape& compound,
+                           int child, float maxFraction, RayShapeHit& hit) {
+    const btTransform& at = compound.getChildTransform(child);
+    const btCollisionShape& shape = *compound.getChildShape(child);
+    // Into the part's frame: the parts of our bodies sit unturned, so mostly a subtraction.
+    const btMatrix3x3& r = at.getBasis();
+    const btVector3& c = at.getOrigin();
+    const D3 rel{compoundRay.origin[0] - c.x(), compoundRay.origin[1] - c.y(),
+                 compoundRay.origin[2] - c.z()};
+    const D3 seg{compoundRay.delta[0], compoundRay.delta[1], compoundRay.delta[2]};
+    const bool unturned = r == btMatrix3x3::getIdentity();
+    LocalRay ray;
+    if (unturned) {
+        ray = {rel, seg};
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            ray.o[i] = r[0][i] * rel.x + r[1][i] * rel.y + r[2][i] * rel.z;
+            ray.d[i] = r[0][i] * seg.x + r[1][i] * seg.y + r[2][i] * seg.z;
+        }
+    }
+    // Most parts are nowhere near the ray: a bounding sphere turns them away cheaply.
+    if (!Passes(ray, BoundingRadius(shape), maxFraction)) return RayShapeResult::Miss;
     double t = 0;
     D3 n;
-    bool entered = false;
-    switch (shape.getShapeType()) {
-        case BOX_SHAPE_PROXYTYPE:
-            // The half extents with the margin are the box's true faces (Bullet keeps its
-            // margin inside the box).
-            entered = HitBox(ray, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(),
-                             maxFraction, t, n);
-            break;
-        case SPHERE_SHAPE_PROXYTYPE:
-            entered = HitSphere(ray, static_cast<const btSphereShape&>(shape).getRadius(),
-                                maxFraction, t, n);
-            break;
-        case CAPSULE_SHAPE_PROXYTYPE: {
-            const auto& c = static_cast<const btCapsuleShape&>(shape);
-            entered =
-                HitCapsule(ray, c.getUpAxis(), c.getRadius(), c.getHalfHeight(), maxFraction, t, n);
-            break;
-        }
-        default:
-            return RayShapeResult::Unsupported;
-    }
-    if (!entered) return RayShapeResult::Miss;
+    if (!HitPrimitive(ray, shape, maxFraction, t, n)) return RayShapeResult::Miss;
+    const double len = std::sqrt(Dot(n, n));
+    btVector3 local(float(n.x / len), float(n.y / len), float(n.z / len));
+    if (!unturned) local = r * local;
     hit.fraction = float(t);
-    hit.normal = ToWorldNormal(n, pose);
-    hit.child = -1;
+    hit.normal = compoundRay.basis * local;
+    hit.child = child;
     return RayShapeResult::Hit;
 }
 
@@ -201,18 +255,23 @@ RayShapeResult RayTestShape(const btVector3& from, const btVector3& to,
                             const btCollisionShape& shape, const btTransform& pose,
                             float maxFraction, RayShapeHit& hit) {
     if (!RayTestSupports(shape)) return RayShapeResult::Unsupported;
-    if (shape.getShapeType() != COMPOUND_SHAPE_PROXYTYPE)
-        return RayTestPrimitive(from, to, shape, pose, maxFraction, hit);
+    if (shape.getShapeType() != COMPOUND_SHAPE_PROXYTYPE) {
+        const LocalRay ray = ToLocal(from, to, pose);
+        double t = 0;
+        D3 n;
+        if (!HitPrimitive(ray, shape, maxFraction, t, n)) return RayShapeResult::Miss;
+        hit.fraction = float(t);
+        hit.normal = ToWorldNormal(n, pose);
+        hit.child = -1;
+        return RayShapeResult::Hit;
+    }
     const auto& compound = static_cast<const btCompoundShape&>(shape);
+    const CompoundRay ray = PrepareCompoundRay(from, to, pose);
     bool found = false;
     RayShapeHit h;
     for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-        if (RayTestPrimitive(from, to, *compound.getChildShape(i),
-                             pose * compound.getChildTransform(i), maxFraction,
-                             h) == RayShapeResult::Hit) {
-            // Each later child must come nearer still.
-            maxFraction = h.fraction;
-            h.child = i;
+        if (RayTestPart(ray, compound, i, maxFraction, h) == RayShapeResult::Hit) {
+            maxFraction = h.fraction;  // each later part must come nearer still
             hit = h;
             found = true;
         }

@@ -35,9 +35,15 @@ bool RayTestEachPart(const btVector3& from, const btVector3& to, const btCollisi
 
 // ---- implementation of the template ----
 
-RayShapeResult RayTestPrimitive(const btVector3& from, const btVector3& to,
-                                const btCollisionShape& shape, const btTransform& pose,
-                                float maxFraction, RayShapeHit& hit);
+/// A segment in a compound's frame, worked out once for all its parts.
+struct CompoundRay {
+    double origin[3], delta[3];  ///< the start, and the way to the end, in the compound's frame
+    btMatrix3x3 basis;           ///< the compound's rotation, for normals back to the world
+};
+CompoundRay PrepareCompoundRay(const btVector3& from, const btVector3& to, const btTransform& pose);
+/// The segment against one part of the compound (which must be supported).
+RayShapeResult RayTestPart(const CompoundRay& ray, const btCompoundShape& compound, int child,
+                           float maxFraction, RayShapeHit& hit);
 
 template <typename Fn>
 bool RayTestEachPart(const btVector3& from, const btVector3& to, const btCollisionShape& shape,
@@ -45,17 +51,13 @@ bool RayTestEachPart(const btVector3& from, const btVector3& to, const btCollisi
     if (!RayTestSupports(shape)) return false;
     RayShapeHit h;
     if (shape.getShapeType() != COMPOUND_SHAPE_PROXYTYPE) {
-        if (RayTestPrimitive(from, to, shape, pose, 1, h) == RayShapeResult::Hit) fn(h);
+        if (RayTestShape(from, to, shape, pose, 1, h) == RayShapeResult::Hit) fn(h);
         return true;
     }
     const auto& compound = static_cast<const btCompoundShape&>(shape);
-    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-        if (RayTestPrimitive(from, to, *compound.getChildShape(i),
-                             pose * compound.getChildTransform(i), 1, h) == RayShapeResult::Hit) {
-            h.child = i;
-            fn(h);
-        }
-    }
+    const CompoundRay ray = PrepareCompoundRay(from, to, pose);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+        if (RayTestPart(ray, compound, i, 1, h) == RayShapeResult::Hit) fn(h);
     return true;
 }
 

@@ -139,7 +139,12 @@ void PhysicsWorld::MaybeFree() {
 PhysicsWorld::PhysicsWorld(Scene* scene) : scene_(scene) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // A moving object's box in the broadphase reaches a little ahead of it (half its size per
+    // unit), so that an object walking a step a frame is re-sorted in the tree every few frames
+    // instead of every other one.
+    broadphase->setVelocityPrediction(0.5f);
+    broadphase_ = std::move(broadphase);
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -225,7 +230,7 @@ void PhysicsWorld::MakeStandalone(Collider& c) {
     const Mat4& m = c.transform()->localToWorldMatrix();
     Watch& w = WatchOf(c);
     w.transform = c.transform();
-    Took(w, *c.transform(), m);
+    Took(w, s.last, *c.transform(), m);
     w.attention = false;
     s.object->setWorldTransform(PoseOf(*c.transform(), m, s.desc.center));
     world_->addCollisionObject(s.object.get(), kObjectGroup, btBroadphaseProxy::AllFilter);
@@ -270,7 +275,7 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
 void PhysicsWorld::PlaceStandalone(Collider& c, const Mat4& m) {
     ColliderState& s = *c.state_;
     s.object->setWorldTransform(PoseOf(*c.transform(), m, s.desc.center));
-    Took(WatchOf(c), *c.transform(), m);
+    Took(WatchOf(c), s.last, *c.transform(), m);
     world_->updateSingleAabb(s.object.get());
 }
 
@@ -278,7 +283,7 @@ void PhysicsWorld::SyncCollider(Collider& c, const Mat4& m) {
     ColliderState& s = *c.state_;
     if (s.body) return;  // moves with its body
     Transform& t = *c.transform();
-    const bool moved = m != WatchOf(c).last;
+    const bool moved = m != s.last;
     if (moved || s.shapeDirty) {
         ShapeDesc d = c.Describe(t.lossyScale());
         if (!(d == s.desc)) {
@@ -483,7 +488,7 @@ void PhysicsWorld::PlaceBody(Rigidbody& b, const Mat4& m) {
         rb.setInterpolationWorldTransform(pose);
         rb.activate(true);
     }
-    Took(WatchOf(b), *b.transform(), m);
+    Took(WatchOf(b), s.last, *b.transform(), m);
     s.lastWritten = pose;
     if (rb.isInWorld()) world_->updateSingleAabb(&rb);
 }
@@ -491,7 +496,7 @@ void PhysicsWorld::PlaceBody(Rigidbody& b, const Mat4& m) {
 void PhysicsWorld::SyncBody(Rigidbody& b, const Mat4& m) {
     BodyState& s = *b.state_;
     Watch& w = WatchOf(b);
-    const bool moved = m != w.last;
+    const bool moved = m != s.last;
     if (moved && w.transform->lossyScale() != s.lastScale) s.shapeDirty = true;
     if (s.shapeDirty)
         RebuildBody(b);
@@ -543,23 +548,24 @@ void PhysicsWorld::Sync(bool full) {
     };
     // A changed version means a new matrix, unless it was set to what it was: the compare saves
     // Bullet the work then.
-    auto changed = [](Watch& w) {
+    auto changed = [](Watch& w, const Mat4& last) {
         if (w.attention) return true;
         if (w.transform->version() == w.version) return false;
-        if (w.transform->localToWorldMatrix() != w.last) return true;
+        if (w.transform->localToWorldMatrix() != last) return true;
         w.version = w.transform->version();
         return false;
     };
     for (size_t i = 0; i < bodies_.size(); ++i) {
         if (i + kAhead < bodyWatch_.size()) prefetch(bodyWatch_[i + kAhead].transform);
         Watch& w = bodyWatch_[i];
-        if (changed(w)) SyncBody(*bodies_[i], w.transform->localToWorldMatrix());
+        if (changed(w, bodies_[i]->state_->last))
+            SyncBody(*bodies_[i], w.transform->localToWorldMatrix());
     }
     for (size_t i = 0; i < colliders_.size(); ++i) {
         if (i + kAhead < colliderWatch_.size() && colliderWatch_[i + kAhead].transform)
             prefetch(colliderWatch_[i + kAhead].transform);
         Watch& w = colliderWatch_[i];
-        if (w.transform && changed(w))
+        if (w.transform && changed(w, colliders_[i]->state_->last))
             SyncCollider(*colliders_[i], w.transform->localToWorldMatrix());
     }
     syncedChanges_ = Transform::changeCount();
@@ -603,7 +609,7 @@ void PhysicsWorld::WriteBack() {
         s.lastWritten = t;
     }
     for (auto& [depth, b] : moved)
-        Took(WatchOf(*b), *b->transform(), b->transform()->localToWorldMatrix());
+        Took(WatchOf(*b), b->state_->last, *b->transform(), b->transform()->localToWorldMatrix());
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int index) {

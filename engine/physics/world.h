@@ -62,6 +62,7 @@ struct ColliderState {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  ///< only while not attached to a body
     PhysObject info;
+    Mat4 last{0.0f};            ///< the world matrix the object was last placed from
     Rigidbody* body = nullptr;  ///< the body whose compound holds the shape
     bool shapeDirty = true;
     bool readd = false;
@@ -76,6 +77,7 @@ struct BodyState {
     std::vector<Collider*> colliders;  ///< in the compound's child order
     Vec3 com{0};  ///< centre of mass from the object's origin, object axes, scaled
     Vec3 lastScale{1};
+    Mat4 last{0.0f};  ///< the world matrix the body was last placed from
     btTransform lastWritten;
     Vec3 preStepVelocity{0};
     bool shapeDirty = true;
@@ -157,10 +159,11 @@ private:
     };
     /// What Sync checks for each body and each collider, kept dense so that the check of an
     /// unchanged scene is one pass over this array and the Transforms.
+    /// The matrix each one was last placed from lives in its state (ColliderState::last,
+    /// BodyState::last), which a pass over unmoved ones never needs to touch.
     struct Watch {
         Transform* transform = nullptr;   ///< null for a collider that moves with its body
-        uint64_t version = ~uint64_t(0);  ///< the Transform's version when `last` was taken
-        Mat4 last{0.0f};                  ///< the world matrix as the physics world last took it
+        uint64_t version = ~uint64_t(0);  ///< the Transform's version when it was last taken
         bool attention = true;            ///< a shape, setting or layer change waits
     };
     struct JointSlot {
@@ -206,8 +209,8 @@ private:
         attentionPending_ = true;
     }
     /// Remembers the matrix the world took from a Transform, and the Transform's version.
-    static void Took(Watch& w, const Transform& t, const Mat4& m) {
-        w.last = m;
+    static void Took(Watch& w, Mat4& last, const Transform& t, const Mat4& m) {
+        last = m;
         w.version = t.version();
     }
 

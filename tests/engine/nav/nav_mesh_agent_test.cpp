@@ -123,18 +123,20 @@ TEST_F(NavMeshAgentTest, TwoAgentsCrossingKeepApart) {
 }
 
 TEST_F(NavMeshAgentTest, AvoidanceSteersOnlyWhileAnotherAgentIsInRange) {
-    // The same walk round the end of the wall with and without avoidance: the same steps while
-    // the walker is alone (the wall does not make it sample other velocities), other steps once
-    // someone comes the other way.
-    auto walk = [&](ObstacleAvoidance quality, bool company) {
+    // Walks with and without avoidance. Alone, round the end of the wall, the steps are the same:
+    // the wall alone does not make it sample other velocities. Meeting someone head on, they
+    // differ.
+    auto walk = [&](ObstacleAvoidance quality, bool meet) {
         scene.Clear();
-        NavMeshAgent* a = MakeAgent({-4, 0, -2});
+        const Vec3 from = meet ? Vec3(-8, 0, -4) : Vec3(-4, 0, -2);
+        const Vec3 to = meet ? Vec3(8, 0, -4) : Vec3(4, 0, 2);
+        NavMeshAgent* a = MakeAgent(from);
         a->SetObstacleAvoidanceType(quality);
-        EXPECT_TRUE(a->SetDestination({4, 0, 2}));
-        if (company) {
-            NavMeshAgent* b = MakeAgent({4, 0, 2.2f});
+        EXPECT_TRUE(a->SetDestination(to));
+        if (meet) {
+            NavMeshAgent* b = MakeAgent(to + Vec3(0, 0, -0.2f));
             b->SetObstacleAvoidanceType(quality);
-            EXPECT_TRUE(b->SetDestination({-4, 0, -2.2f}));
+            EXPECT_TRUE(b->SetDestination(from + Vec3(0, 0, -0.2f)));
         }
         std::vector<Vec3> steps;
         for (int i = 0; i < 240; ++i) {
