@@ -196,6 +196,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     s.info.layer = c.gameObject()->layer();
     s.info.trigger = c.isTrigger();
     s.info.ignoreGroup = c.ignoreGroup();
+    if (c.isTrigger()) ++triggerCount_;
     if (!c.isTrigger()) {
         Rigidbody* rb = c.gameObject()->GetComponent<Rigidbody>();
         if (rb && rb->state_ && rb->state_->world == this) {
@@ -250,6 +251,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
         world_->removeCollisionObject(s.object.get());
     }
     ForgetPairs(c);
+    if (s.info.trigger) --triggerCount_;
     Collider* last = colliders_.back();
     colliders_[s.slot] = last;
     colliderWatch_[s.slot] = colliderWatch_.back();
@@ -577,9 +579,19 @@ void PhysicsWorld::Sync(bool full) {
 void PhysicsWorld::Step(float dt) {
     ++depth_;
     Sync(true);
-    for (Rigidbody* b : bodies_)
+    bool anyDynamic = false;
+    for (Rigidbody* b : bodies_) {
         b->state_->preStepVelocity = ToVec(b->state_->rb->getLinearVelocity());
-    world_->stepSimulation(dt, 0, dt);
+        anyDynamic |= b->state_->info.dynamic;
+    }
+    if (anyDynamic || triggerCount_ > 0 || joints_.size() > freeJoints_.size()) {
+        world_->stepSimulation(dt, 0, dt);
+    } else {
+        // Only static colliders and kinematic bodies: nothing can push, be pushed or overlap a
+        // trigger, and Bullet's step would only turn the kinematic bodies' moves into their
+        // velocities (their bounds are already where Sync put them). That is all it does here.
+        for (Rigidbody* b : bodies_) b->state_->rb->saveKinematicState(dt);
+    }
     WriteBack();
     std::vector<Event> events;
     CollectEvents(events);

@@ -225,6 +225,7 @@ private:
     std::vector<JointSlot> joints_;
     std::vector<uint32_t> freeJoints_;
     PairMap triggers_, contacts_;  // pairs touching after the last step
+    int triggerCount_ = 0;         // trigger colliders in the world
 };
 
 /// Whether the two objects may touch at all (layers, ignore groups, something that reacts).

@@ -49,6 +49,34 @@ TEST_F(PhysicsWorldTest, BodiesFallAndRestOnTheGround) {
     EXPECT_NEAR(kinematic->transform()->position().y, 0.5f, 0.02f);
 }
 
+TEST_F(PhysicsWorldTest, KinematicBodiesReportTheirMotionAloneAndPushOthersThatCome) {
+    // A world of static colliders and kinematic bodies only steps lightly; what it reports must
+    // not change for that, and a dynamic body that comes later is pushed as ever.
+    Ground();
+    GameObject* pusher = Object("pusher", {-4, 0.5f, 0});
+    pusher->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    pusher->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    pusher->SetActive(true);
+    auto* rb = pusher->GetComponent<Rigidbody>();
+    auto slide = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            pusher->transform()->Translate({0.05f, 0, 0}, Space::World);  // 2.5 m/s
+            scene.RunFrame(0.02f);
+        }
+    };
+    slide(10);
+    EXPECT_NEAR(rb->velocity().x, 2.5f, 1e-3f);
+    EXPECT_NEAR(rb->velocity().y, 0, 1e-4f);
+    scene.RunFrame(0.02f);
+    EXPECT_NEAR(rb->velocity().x, 0, 1e-4f) << "standing still again";
+
+    GameObject* ball = Ball("ball", {-1, 0.5f, 0});
+    slide(60);
+    EXPECT_GT(ball->transform()->position().x, pusher->transform()->position().x + 0.9f)
+        << "pushed ahead, never passed through";
+    EXPECT_GT(ball->transform()->position().x, 0.5f);
+}
+
 TEST_F(PhysicsWorldTest, SurfacesBounceAndGrip) {
     GameObject* ground = Ground();
     ground->GetComponent<BoxCollider>()->SetBounciness(0.9f);
