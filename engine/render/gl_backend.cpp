@@ -64,7 +64,7 @@ struct MeshGpu {
     Vec3 centre{0};           // bounding sphere of the positions, for culling and sorting
     float radius = 0;
     std::vector<Vec3> computedNormals;  // when the mesh has none (skinning reads them)
-    uint64_t buffersId = 0;  // new for every set of GL objects (GL names are reused)
+    uint64_t buffersId = 0;             // new for every set of GL objects (GL names are reused)
 };
 
 // A skinned body posed for this camera pass: its bone matrices, the posed vertices (positions,
@@ -863,7 +863,8 @@ private:
         glUniform3f(p.ambient, amb.x, amb.y, amb.z);
         const Vec4& fc = RenderSettings::fogColor;
         glUniform4f(p.fogColor, fc.x, fc.y, fc.z, fc.w);
-        glUniform3f(p.fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, 1.0f);
+        const float start = RenderSettings::fogStartDistance, end = RenderSettings::fogEndDistance;
+        glUniform3f(p.fog, start, end, 1.0f / std::max(end - start, 0.0001f));
     }
 
     static int ProgramKey(const Material& m, bool skinned) {

@@ -30,7 +30,10 @@ out vec3 vWorld;
 out vec2 vUv;
 #endif
 #ifdef FOG
-out float vDepth;
+// Linear fog is affine in the view depth, so it is interpolated as it is (the clamp, which is
+// not, stays per pixel): no division per pixel.
+uniform vec3 uFog;  // start, end, 1 / (end - start)
+out float vFog;
 #endif
 void main() {
 #ifdef WORLD
@@ -53,7 +56,7 @@ void main() {
     vUv = vec2(uv.x, mix(uv.y, 1.0 - uv.y, uFlipV));
 #endif
 #ifdef FOG
-    vDepth = (uView * world).z;
+    vFog = (uFog.y - (uView * world).z) * uFog.z;
 #endif
     gl_Position = uViewProj * world;
 }
@@ -72,14 +75,13 @@ in vec2 vUv;
 uniform sampler2D uTex;
 #endif
 #ifdef FOG
-in float vDepth;
+in float vFog;
 #endif
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec4 uFogColor;
-uniform vec3 uFog;  // start, end
 out vec4 fragColor;
 void main() {
 #ifdef TEX
@@ -101,7 +103,7 @@ void main() {
     c.rgb *= uAmbient + uLightColor * d;
 #endif
 #ifdef FOG
-    float f = clamp((uFog.y - vDepth) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+    float f = clamp(vFog, 0.0, 1.0);
     c.rgb = mix(uFogColor.rgb, c.rgb, f);
 #endif
     fragColor = c;
