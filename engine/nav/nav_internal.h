@@ -23,9 +23,20 @@ struct NavMesh::Impl {
     uint64_t crowdFrame = ~uint64_t(0);
     // Per crowd slot: whether its agent asked for obstacle avoidance (see UpdateCrowd).
     std::vector<bool> wantsAvoidance;
+    // The islands of the mesh (polygons joined by links), for drawing a random reachable point
+    // without a search: per polygon its island, per island its polygons with their running total
+    // of area.
+    std::vector<int> islandOf;
+    struct IslandPoly {
+        dtPolyRef ref;
+        float areaUpTo;  ///< the island's area up to and including this polygon, m2
+    };
+    std::vector<std::vector<IslandPoly>> islands;
+    float diagonal = 0;  ///< of the mesh's bounds on the ground, metres
 
     /// The polygon nearest `p` within the box of half size `extents`; 0 when none.
     dtPolyRef Nearest(const Vec3& p, const Vec3& extents, Vec3* snapped) const;
+    void FindIslands();
 };
 
 /// Half size of the box searched around a point that should be on the mesh, metres.

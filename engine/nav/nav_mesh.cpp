@@ -155,6 +155,59 @@ dtPolyRef NavMesh::Impl::Nearest(const Vec3& p, const Vec3& extents, Vec3* snapp
     return ref;
 }
 
+namespace {
+
+float PolyArea(const dtMeshTile& tile, const dtPoly& p) {
+    float area = 0;
+    const float* v0 = &tile.verts[p.verts[0] * 3];
+    for (int k = 2; k < p.vertCount; ++k)
+        area += 0.5f * std::fabs(dtTriArea2D(v0, &tile.verts[p.verts[k - 1] * 3],
+                                             &tile.verts[p.verts[k] * 3]));
+    return area;
+}
+
+}  // namespace
+
+void NavMesh::Impl::FindIslands() {
+    const dtNavMesh& mesh = *nav;
+    const dtMeshTile* tile = mesh.getTile(0);
+    if (!tile || !tile->header) return;
+    const int n = tile->header->polyCount;
+    const dtPolyRef base = mesh.getPolyRefBase(tile);
+    islandOf.assign(size_t(n), -1);
+    islands.clear();
+    std::vector<int> stack;
+    for (int first = 0; first < n; ++first) {
+        if (islandOf[size_t(first)] >= 0) continue;
+        const int island = int(islands.size());
+        islands.emplace_back();
+        float area = 0;
+        islandOf[size_t(first)] = island;
+        stack.assign(1, first);
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            const dtPoly& p = tile->polys[i];
+            if (p.getType() == DT_POLYTYPE_GROUND) {
+                area += PolyArea(*tile, p);
+                islands.back().push_back({base | dtPolyRef(i), area});
+            }
+            for (unsigned int l = p.firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+                const dtPolyRef to = tile->links[l].ref;
+                if (!to) continue;
+                const int j = int(mesh.decodePolyIdPoly(to));
+                if (j < n && islandOf[size_t(j)] < 0) {
+                    islandOf[size_t(j)] = island;
+                    stack.push_back(j);
+                }
+            }
+        }
+    }
+    const float* lo = tile->header->bmin;
+    const float* hi = tile->header->bmax;
+    diagonal = std::hypot(hi[0] - lo[0], hi[2] - lo[2]);
+}
+
 NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
 
 NavMesh::~NavMesh() {
@@ -347,6 +400,7 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavMeshSource& src) {
         m.crowd->setObstacleAvoidanceParams(i, &ap);
     }
 
+    m.FindIslands();
     const dtMeshTile* tile = static_cast<const dtNavMesh*>(m.nav)->getTile(0);
     m.polygons = tile && tile->header ? tile->header->polyCount : 0;
     for (int i = 0; tile && i < m.polygons; ++i) {
@@ -403,6 +457,33 @@ bool NavMesh::RandomReachablePoint(const Vec3& from, Vec3& out, float radius) co
     Vec3 start;
     dtPolyRef startRef = impl_->Nearest(from, kPlacementExtents, &start);
     if (!startRef) return false;
+    const Impl& m = *impl_;
+    const unsigned int startPoly = m.nav->decodePolyIdPoly(startRef);
+    if (radius >= m.diagonal && startPoly < m.islandOf.size()) {
+        // The circle holds the whole mesh: the point is anywhere on the start's island, every
+        // square metre as likely, as Detour's search would draw it (which visits every polygon
+        // of the island to get there).
+        const auto& island = m.islands[size_t(m.islandOf[startPoly])];
+        if (island.empty()) return false;
+        const float u = Frand() * island.back().areaUpTo;
+        const auto it =
+            std::upper_bound(island.begin(), island.end(), u,
+                             [](float v, const Impl::IslandPoly& p) { return v < p.areaUpTo; });
+        const dtPolyRef ref = it == island.end() ? island.back().ref : it->ref;
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        m.nav->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+        float verts[3 * DT_VERTS_PER_POLYGON], areas[DT_VERTS_PER_POLYGON];
+        for (int j = 0; j < poly->vertCount; ++j)
+            dtVcopy(&verts[j * 3], &tile->verts[poly->verts[j] * 3]);
+        const float s = Frand(), t = Frand();
+        float p[3];
+        dtRandomPointInConvexPoly(verts, poly->vertCount, areas, s, t, p);
+        float onMesh[3];
+        if (dtStatusFailed(m.query->closestPointOnPoly(ref, p, onMesh, nullptr))) return false;
+        out = {onMesh[0], onMesh[1], onMesh[2]};
+        return true;
+    }
     dtPolyRef ref = 0;
     float p[3];
     if (dtStatusFailed(impl_->query->findRandomPointAroundCircle(startRef, &start.x, radius,

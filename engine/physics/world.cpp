@@ -62,6 +62,23 @@ float Volume(const ShapeDesc& d) {
     return 0;
 }
 
+/// Brings an object's broadphase box up to date after a move. Bullet keeps a moving object in
+/// a box grown around it (and ahead of it) and re-sorts its tree only once the object leaves
+/// that box; while the new bounds still lie inside, asking it costs several times this check.
+/// Dynamic bodies are left to Bullet, whose step sets their boxes anyway.
+void UpdateBounds(btCollisionWorld& world, btCollisionObject& o) {
+    auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+    if (proxy && proxy->leaf && o.isStaticOrKinematicObject()) {
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        // Bullet pads the bounds by the contact threshold before it stores them.
+        const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold,
+                            gContactBreakingThreshold);
+        if (proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo - pad, hi + pad))) return;
+    }
+    world.updateSingleAabb(&o);
+}
+
 /// A Bullet object takes the surface of its collider (a body: of its first collider).
 void ApplySurface(btCollisionObject& o, const Collider* c) {
     o.setFriction(c ? c->friction() : 0.6f);
@@ -278,7 +295,7 @@ void PhysicsWorld::PlaceStandalone(Collider& c, const Mat4& m) {
     ColliderState& s = *c.state_;
     s.object->setWorldTransform(PoseOf(*c.transform(), m, s.desc.center));
     Took(WatchOf(c), s.last, *c.transform(), m);
-    world_->updateSingleAabb(s.object.get());
+    UpdateBounds(*world_, *s.object);
 }
 
 void PhysicsWorld::SyncCollider(Collider& c, const Mat4& m) {
@@ -492,7 +509,7 @@ void PhysicsWorld::PlaceBody(Rigidbody& b, const Mat4& m) {
     }
     Took(WatchOf(b), s.last, *b.transform(), m);
     s.lastWritten = pose;
-    if (rb.isInWorld()) world_->updateSingleAabb(&rb);
+    if (rb.isInWorld()) UpdateBounds(*world_, rb);
 }
 
 void PhysicsWorld::SyncBody(Rigidbody& b, const Mat4& m) {

@@ -175,6 +175,15 @@ TEST_F(PhysicsQueries, QueriesBetweenWhichNothingMovedStillSeeShapeChanges) {
     ASSERT_TRUE(Physics::Raycast({5, 1.6f, -5}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider, head);
     EXPECT_NEAR(hit.distance, 4.6f, 1e-3f);
+    // Walking a step a frame, it is hit where it is now: the ray grazes its leading side.
+    for (int i = 1; i <= 40; ++i) {
+        person->transform()->SetPosition({5 + 0.025f * float(i), 0, 0});
+        const float side = 5 + 0.025f * float(i) + 0.29f;
+        ASSERT_TRUE(Physics::Raycast({side, 0.5f, -5}, {0, 0, 1}, hit)) << "step " << i;
+        EXPECT_EQ(hit.collider, legs);
+        EXPECT_FALSE(Physics::Raycast({side + 0.02f, 0.5f, -5}, {0, 0, 1}, hit)) << "step " << i;
+    }
+    person->transform()->SetPosition({5, 0, 0});
     // Moving an object that has no collider leaves the world as it was.
     Object("bystander", {0, 0, 0})->transform()->SetPosition({1, 1, 1});
     ASSERT_TRUE(Physics::Raycast({5, 1.6f, -5}, {0, 0, 1}, hit));
