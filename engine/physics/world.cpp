@@ -207,6 +207,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     s.world = this;
     s.slot = colliders_.size();
     colliders_.push_back(&c);
+    standaloneChanged_ = true;
     colliderWatch_.push_back({});
     s.info.collider = &c;
     s.info.go = c.gameObject();
@@ -248,6 +249,7 @@ void PhysicsWorld::MakeStandalone(Collider& c) {
     const Mat4& m = c.transform()->localToWorldMatrix();
     Watch& w = WatchOf(c);
     w.transform = c.transform();
+    standaloneChanged_ = true;
     Took(w, s.last, *c.transform(), m);
     w.attention = false;
     s.object->setWorldTransform(PoseOf(*c.transform(), m, s.desc.center));
@@ -269,6 +271,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     }
     ForgetPairs(c);
     if (s.info.trigger) --triggerCount_;
+    standaloneChanged_ = true;  // slots move
     Collider* last = colliders_.back();
     colliders_[s.slot] = last;
     colliderWatch_[s.slot] = colliderWatch_.back();
@@ -367,6 +370,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
         cs->object.reset();
         cs->body = &b;
         WatchOf(*c).transform = nullptr;
+        standaloneChanged_ = true;
         ForgetPairs(*c);
         s.colliders.push_back(c);
     }
@@ -528,6 +532,14 @@ void PhysicsWorld::SyncBody(Rigidbody& b, const Mat4& m) {
     WatchOf(b).attention = false;
 }
 
+void PhysicsWorld::FindStandalone() {
+    if (!standaloneChanged_) return;
+    standalone_.clear();
+    for (size_t i = 0; i < colliderWatch_.size(); ++i)
+        if (colliderWatch_[i].transform) standalone_.push_back(uint32_t(i));
+    standaloneChanged_ = false;
+}
+
 void PhysicsWorld::Sync(bool full) {
     if (full) {
         // Layers and the layer matrix decide which pairs exist; queries read layers live.
@@ -543,8 +555,8 @@ void PhysicsWorld::Sync(bool full) {
                 Attend(bodyWatch_[i]);
             }
         }
-        for (size_t i = 0; i < colliders_.size(); ++i) {
-            if (!colliderWatch_[i].transform) continue;  // on a body: the body's layer counts
+        FindStandalone();
+        for (uint32_t i : standalone_) {  // a collider on a body has the body's layer
             ColliderState& s = *colliders_[i]->state_;
             const int layer = colliders_[i]->gameObject()->layer();
             if (layer != s.info.layer || matrixMoved) {
@@ -580,11 +592,13 @@ void PhysicsWorld::Sync(bool full) {
         if (changed(w, bodies_[i]->state_->last))
             SyncBody(*bodies_[i], w.transform->localToWorldMatrix());
     }
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        if (i + kAhead < colliderWatch_.size() && colliderWatch_[i + kAhead].transform)
-            prefetch(colliderWatch_[i + kAhead].transform);
+    FindStandalone();
+    for (size_t k = 0; k < standalone_.size(); ++k) {
+        if (k + kAhead < standalone_.size())
+            prefetch(colliderWatch_[standalone_[k + kAhead]].transform);
+        const uint32_t i = standalone_[k];
         Watch& w = colliderWatch_[i];
-        if (w.transform && changed(w, colliders_[i]->state_->last))
+        if (changed(w, colliders_[i]->state_->last))
             SyncCollider(*colliders_[i], w.transform->localToWorldMatrix());
     }
     syncedChanges_ = Transform::changeCount();

@@ -222,6 +222,11 @@ private:
     // since: with neither moved, Sync has nothing to look at.
     uint64_t syncedChanges_ = ~uint64_t(0);
     bool attentionPending_ = true;
+    // Slots of the colliders with an object of their own (the ones Sync looks at), found again
+    // after colliders come, go or join a body.
+    std::vector<uint32_t> standalone_;
+    bool standaloneChanged_ = true;
+    void FindStandalone();
     std::vector<JointSlot> joints_;
     std::vector<uint32_t> freeJoints_;
     PairMap triggers_, contacts_;  // pairs touching after the last step
