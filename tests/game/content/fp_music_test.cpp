@@ -136,8 +136,9 @@ TEST_F(SoundBoardTest, AOneShotOnAnObjectHiddenMidSoundIsStillRemoved) {
     GameObject* other = GameObject::Create("Other");
     AudioSource* s = UI_Config::PlaySound("SFX/ui_button2", other, 1);
     ASSERT_NE(s, nullptr);
+    const float length = s->clip()->length();  // the source is gone once it has played
     other->SetActive(false);
-    for (int i = 0; i < int(s->clip()->length() * 60) + 5; ++i) scene.RunFrame(1.0f / 60);
+    for (int i = 0; i < int(length * 60) + 5; ++i) scene.RunFrame(1.0f / 60);
     EXPECT_TRUE(other->GetComponents<AudioSource>().empty());
 }
 
