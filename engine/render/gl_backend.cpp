@@ -89,6 +89,32 @@ struct SkinSlot {
     bool wiredNormals = false;
 };
 
+// Small static meshes of one material and program drawn as one: placed in world space on the
+// pool each pass, near to far, their hidden triangles left out. Many boxes of a city cost a
+// software rasteriser a state change and a draw each; as one draw they cost their triangles.
+struct BatchMember {
+    const Mesh* mesh;
+    const Vec3* normals;
+    SubMesh sub;
+    Mat4 world;
+    Mat3 normalMatrix;
+    uint32_t base;  // first vertex in the batch
+};
+struct BatchSlot {
+    std::vector<BatchMember> members;  // near to far
+    std::vector<Vec3> posed;           // positions, then normals when lit smoothly
+    std::vector<Vec2> uvs;             // when textured
+    std::vector<Vec3> window;
+    std::vector<uint32_t> indices;
+    uint32_t vertexCount = 0, indexCount = 0;
+    const Material* material = nullptr;
+    int program = 0;
+    bool withNormals = false, withUvs = false;
+    bool placed = false;  // its draw is in the list
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    size_t capacity = 0, indexCapacity = 0;
+};
+
 struct DrawItem {
     const MeshRenderer* renderer;
     uint32_t vao;  // of the mesh (slots may move while a frame is gathered: no pointers)
@@ -97,6 +123,7 @@ struct DrawItem {
     int subIndex;    // which sub-mesh (skinned bodies draw their own culled copy of it)
     int program;     // index into programs_
     int skin;        // index into skins_, or -1
+    int batch;       // index into batches_, or -1
     float distance;  // squared distance from the camera, for sorting
     uint32_t order;  // gathering order, the tie-break of equal distances
 };
@@ -223,6 +250,11 @@ public:
         for (RenderTexture* rt : targets_) DeleteTarget(*rt);
         jobs_.Wait();
         for (SkinSlot& slot : skins_) {
+            glDeleteVertexArrays(1, &slot.vao);
+            glDeleteBuffers(1, &slot.vbo);
+            glDeleteBuffers(1, &slot.ibo);
+        }
+        for (BatchSlot& slot : batches_) {
             glDeleteVertexArrays(1, &slot.vao);
             glDeleteBuffers(1, &slot.vbo);
             glDeleteBuffers(1, &slot.ibo);
@@ -737,15 +769,11 @@ private:
             for (int i = 0; i < subs && i < int(mats.size()); ++i) {
                 const Material* m = mats[size_t(i)].get();
                 if (!m) continue;
-                DrawItem d{r,
-                           vao,
-                           m,
-                           mesh->subMesh(i),
-                           i,
-                           ProgramKey(*m, skinned),
-                           skin,
-                           dist2,
-                           uint32_t(opaque_.size() + transparent_.size())};
+                DrawItem d{r,     vao,
+                           m,     mesh->subMesh(i),
+                           i,     ProgramKey(*m, skinned),
+                           skin,  -1,
+                           dist2, uint32_t(opaque_.size() + transparent_.size())};
                 (m->transparent ? transparent_ : opaque_).push_back(d);
             }
         }
@@ -761,10 +789,160 @@ private:
                   [](const DrawItem& a, const DrawItem& b) {
                       return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
                   });
+        GatherBatches();
         if (skinUsed_ > 0) {
             skinsReady_ = false;
             jobs_.Start(skinUsed_, skinPiece_);
         }
+    }
+
+    // ---- Batches of small static meshes ----
+    static constexpr size_t kBatchVertices = 256;  // larger meshes are drawn on their own
+
+    bool Batchable(const DrawItem& d) const {
+        return d.skin < 0 && d.renderer->mesh()->positions.size() <= kBatchVertices;
+    }
+
+    // Joins the small static opaque items of one material and program into batches (in their
+    // near-to-far order), replaces each batch's items with one draw where its nearest item was,
+    // and places the batches' vertices on the pool.
+    void GatherBatches() {
+        batchUsed_ = 0;
+        for (size_t i = 0; i < opaque_.size(); ++i) {
+            DrawItem& d = opaque_[i];
+            if (!Batchable(d)) continue;
+            size_t b = 0;
+            while (b < batchUsed_ &&
+                   (batches_[b].material != d.material || batches_[b].program != d.program))
+                ++b;
+            if (b == batchUsed_) {
+                if (batchUsed_ == batches_.size()) batches_.emplace_back();
+                BatchSlot& slot = batches_[batchUsed_++];
+                slot.members.clear();
+                slot.material = d.material;
+                slot.program = d.program;
+                slot.vertexCount = 0;
+                slot.placed = false;
+            }
+            d.batch = int(b);  // a candidate; kept only if its batch has company
+            const Mesh& mesh = *d.renderer->mesh();
+            const MeshGpu& gpu = meshes_[mesh.gpuSlot];
+            const Mat4& world = d.renderer->transform()->localToWorldMatrix();
+            BatchSlot& slot = batches_[b];
+            slot.members.push_back({&mesh,
+                                    mesh.normals.size() == mesh.positions.size()
+                                        ? mesh.normals.data()
+                                        : gpu.computedNormals.data(),
+                                    d.sub, world, NormalMatrix(world), slot.vertexCount});
+            slot.vertexCount += uint32_t(mesh.positions.size());
+        }
+        if (batchUsed_ == 0) return;
+        // A batch of one stays an ordinary draw; the rest become one draw each, at the place of
+        // their nearest member (the list is near to far within a program).
+        size_t out = 0;
+        for (size_t i = 0; i < opaque_.size(); ++i) {
+            DrawItem d = opaque_[i];
+            if (d.batch >= 0) {
+                BatchSlot& slot = batches_[size_t(d.batch)];
+                if (slot.members.size() < 2) {
+                    d.batch = -1;
+                } else if (slot.placed) {
+                    continue;  // drawn with its batch
+                } else {
+                    slot.placed = true;
+                    d.program |= kWorld;
+                    d.vao = PrepareBatch(slot);
+                }
+            }
+            opaque_[out++] = d;
+        }
+        opaque_.resize(out);
+        // Small work: finished here, before the skinned bodies take the pool.
+        jobs_.Start(batchUsed_, batchPiece_);
+        jobs_.Wait();
+        for (size_t i = 0; i < batchUsed_; ++i)
+            if (batches_[i].placed) UploadBatch(batches_[i]);
+    }
+
+    // Sizes a batch's buffers for its members (main thread, before the pool fills them).
+    GLuint PrepareBatch(BatchSlot& slot) {
+        const Material& m = *slot.material;
+        slot.withNormals = m.shader == ShaderKind::Lit && !m.flatShading;
+        slot.withUvs = (slot.program & kTex) != 0;
+        size_t indices = 0;
+        for (const BatchMember& b : slot.members) indices += b.sub.indexCount;
+        slot.posed.resize(size_t(slot.vertexCount) * (slot.withNormals ? 2 : 1));
+        slot.uvs.resize(slot.withUvs ? slot.vertexCount : 0);
+        slot.window.resize(slot.vertexCount);
+        slot.indices.resize(indices);
+        if (!slot.vao) {
+            glGenVertexArrays(1, &slot.vao);
+            glGenBuffers(1, &slot.vbo);
+            glGenBuffers(1, &slot.ibo);
+        }
+        return slot.vao;
+    }
+
+    // One piece of the batches' job: places batch i's members and keeps what GL could draw.
+    void BuildBatch(size_t i) {
+        BatchSlot& slot = batches_[i];
+        if (!slot.placed) return;
+        const uint32_t n = slot.vertexCount;
+        Vec3* positions = slot.posed.data();
+        for (const BatchMember& b : slot.members)
+            PlaceMesh(*b.mesh, b.normals, b.world, b.normalMatrix, positions + b.base,
+                      slot.withNormals ? positions + n + b.base : nullptr,
+                      slot.withUvs ? slot.uvs.data() + b.base : nullptr);
+        ProjectToWindow(cullView_, positions, n, slot.window.data());
+        uint32_t count = 0;
+        for (const BatchMember& b : slot.members)
+            count +=
+                CullTriangles(cullView_, positions, slot.window.data(),
+                              b.mesh->indices.data() + b.sub.firstIndex, b.sub.indexCount, b.base,
+                              slot.material->cullBackFaces, slot.indices.data() + count);
+        slot.indexCount = count;
+    }
+
+    void UploadBatch(BatchSlot& slot) {
+        const size_t n = slot.vertexCount;
+        const size_t posedBytes = slot.posed.size() * sizeof(Vec3);
+        const size_t bytes = posedBytes + slot.uvs.size() * sizeof(Vec2);
+        glBindVertexArray(slot.vao);
+        boundVao_ = slot.vao;
+        glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
+        if (bytes > slot.capacity) {
+            slot.capacity = bytes;
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(posedBytes), slot.posed.data());
+        if (slot.withUvs)
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(posedBytes),
+                            GLsizeiptr(slot.uvs.size() * sizeof(Vec2)), slot.uvs.data());
+        // Members come and go: the layout is pointed again every pass (a few calls).
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+        if (slot.withNormals) {
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3),
+                                  reinterpret_cast<void*>(n * sizeof(Vec3)));
+        } else {
+            glDisableVertexAttribArray(1);
+        }
+        if (slot.withUvs) {
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2),
+                                  reinterpret_cast<void*>(posedBytes));
+        } else {
+            glDisableVertexAttribArray(2);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.ibo);
+        const size_t indexBytes = size_t(slot.indexCount) * sizeof(uint32_t);
+        if (indexBytes > slot.indexCapacity) {
+            slot.indexCapacity = std::max(indexBytes, slot.indices.size() * sizeof(uint32_t));
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(slot.indexCapacity), nullptr,
+                         GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indexBytes), slot.indices.data());
     }
 
     // ---- Skinning ----
@@ -817,7 +995,7 @@ private:
             const SubMesh sub = mesh.subMesh(int(s));
             const uint32_t kept = CullTriangles(
                 cullView_, positions, slot.window.data(), mesh.indices.data() + sub.firstIndex,
-                sub.indexCount, slot.cull[s] != 0, slot.indices.data() + count);
+                sub.indexCount, 0, slot.cull[s] != 0, slot.indices.data() + count);
             slot.ranges[s] = {count, kept};
             count += kept;
         }
@@ -888,6 +1066,9 @@ private:
             FinishSkins();  // posed vertices are in world space: no model matrix
             sub = skins_[size_t(d.skin)].ranges[size_t(d.subIndex)];
             if (sub.indexCount == 0) return;  // it all faces away
+        } else if (d.batch >= 0) {
+            sub = {0, batches_[size_t(d.batch)].indexCount};  // placed in world space
+            if (sub.indexCount == 0) return;
         } else {
             const Mat4& model = d.renderer->transform()->localToWorldMatrix();
             Mat3 nm = NormalMatrix(model);
@@ -1021,6 +1202,12 @@ private:
         Gles3Backend* backend;
         void operator()(size_t i) const { backend->SkinBody(i); }
     } skinPiece_{this};
+    std::vector<BatchSlot> batches_;  // grows to the most batches a pass has drawn
+    size_t batchUsed_ = 0;
+    struct BatchPiece {
+        Gles3Backend* backend;
+        void operator()(size_t i) const { backend->BuildBatch(i); }
+    } batchPiece_{this};
     // Declared after what its pieces touch, so that it stops first.
     JobPool jobs_{JobPool::DefaultWorkers()};
     Light* light_ = nullptr;

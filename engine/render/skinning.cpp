@@ -26,6 +26,16 @@ void SkinMesh(const Mesh& mesh, const Vec3* normals, const Mat4* bones, bool sin
     }
 }
 
+void PlaceMesh(const Mesh& mesh, const Vec3* normals, const Mat4& world, const Mat3& normalMatrix,
+               Vec3* outPositions, Vec3* outNormals, Vec2* outUvs) {
+    const size_t n = mesh.positions.size();
+    for (size_t v = 0; v < n; ++v) {
+        outPositions[v] = Vec3(world * Vec4(mesh.positions[v], 1.0f));
+        if (outNormals) outNormals[v] = normalMatrix * normals[v];
+        if (outUvs) outUvs[v] = v < mesh.uvs.size() ? mesh.uvs[v] : Vec2(0);
+    }
+}
+
 void ProjectToWindow(const CullView& view, const Vec3* world, size_t count, Vec3* window) {
     const Mat4& m = view.viewProj;
     const float halfW = view.viewport.z * 0.5f, halfH = view.viewport.w * 0.5f;
@@ -92,10 +102,11 @@ bool MissesEveryCentre(const CullView& view, Vec2 a, Vec2 b, Vec2 c) {
 }  // namespace
 
 uint32_t CullTriangles(const CullView& view, const Vec3* world, const Vec3* window,
-                       const uint32_t* indices, uint32_t count, bool backFaces, uint32_t* out) {
+                       const uint32_t* indices, uint32_t count, uint32_t base, bool backFaces,
+                       uint32_t* out) {
     uint32_t written = 0;
     for (uint32_t k = 0; k + 2 < count; k += 3) {
-        const uint32_t a = indices[k], b = indices[k + 1], c = indices[k + 2];
+        const uint32_t a = base + indices[k], b = base + indices[k + 1], c = base + indices[k + 2];
         if (backFaces) {
             // Clockwise fronts in a left-handed world: (b - a) × (c - a) points out of the
             // front. Seen from the eye, a triangle faces away when that normal points away.

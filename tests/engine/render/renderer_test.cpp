@@ -272,6 +272,58 @@ TEST_F(OffscreenTest, SkinnedBodyLooksLikeTheSameMeshPlacedWhereItsBoneHoldsIt) 
     }
 }
 
+// Small meshes sharing a material are placed in world space and drawn as one; they look as
+// when each is drawn on its own (with a material of its own), and a moved one moves at once.
+TEST_F(OffscreenTest, SmallMeshesOfOneMaterialDrawTogetherAndLookAsDrawnOneByOne) {
+    RenderSettings::fog = true;
+    RenderSettings::fogStartDistance = 3;
+    RenderSettings::fogEndDistance = 12;
+    GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetEulerAngles({30, 20, 0});
+    auto box = meshes::Box({0.5f, 0.8f, 0.5f});
+    auto checker = std::make_shared<Texture>(2, 2);
+    checker->mutablePixels() = {255, 255, 255, 255, 60,  60,  60,  255,
+                                60,  60,  60,  255, 255, 255, 255, 255};
+    checker->filter = false;
+    checker->MarkDirty();
+    struct Case {
+        const char* name;
+        ShaderKind shader;
+        bool flat, textured;
+    };
+    for (const Case& c :
+         {Case{"unlit", ShaderKind::Unlit, false, false},
+          Case{"smooth", ShaderKind::Lit, false, false}, Case{"flat", ShaderKind::Lit, true, false},
+          Case{"textured", ShaderKind::Lit, false, true}}) {
+        SCOPED_TRACE(c.name);
+        auto shared = std::make_shared<Material>(Vec4(0.3f, 0.8f, 0.5f, 1), c.shader);
+        shared->flatShading = c.flat;
+        if (c.textured) shared->mainTexture = checker;
+        std::vector<MeshRenderer*> boxes;
+        for (int i = 0; i < 9; ++i) {
+            GameObject* go = GameObject::Create("Box");
+            go->transform()->SetPosition({float(i % 3) - 1, float(i / 3) - 1, float(i % 2)});
+            go->transform()->SetEulerAngles({10.0f * float(i), 35, 0});
+            boxes.push_back(go->AddComponent<MeshRenderer>(box, shared));
+        }
+        auto together = Frame();
+        EXPECT_EQ(renderer->LastFrameStats().drawCalls, 1);
+        for (MeshRenderer* r : boxes) r->SetSharedMaterial(shared->Clone());
+        auto apart = Frame();
+        EXPECT_EQ(renderer->LastFrameStats().drawCalls, 9);
+        int differ = 0;
+        for (size_t i = 0; i < apart.size(); ++i) differ += std::abs(apart[i] - together[i]) > 3;
+        EXPECT_LE(differ, 4);
+
+        for (MeshRenderer* r : boxes) r->SetSharedMaterial(shared);
+        const Vec3 away = camera->WorldToScreenPoint(boxes[4]->transform()->position());
+        EXPECT_FALSE(ColourIs(At(Frame(), int(away.x), int(away.y)), 0, 0, 0));
+        boxes[4]->transform()->SetPosition({0, 0, -20});  // behind the camera
+        EXPECT_TRUE(ColourIs(At(Frame(), int(away.x), int(away.y)), 0, 0, 0));
+        for (MeshRenderer* r : boxes) Destroy(r->gameObject());
+        scene.RunFrame(0);
+    }
+}
+
 TEST_F(OffscreenTest, ObjectsOutsideTheViewAreNotDrawnButBonesCarryABodyIntoIt) {
     MeshRenderer* box = AddMesh(meshes::Box(), {1, 0, 0, 1});
     Frame();

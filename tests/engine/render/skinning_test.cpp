@@ -62,7 +62,7 @@ TEST(SkinningTest, TrianglesThatMayCoverAPixelCentreAreAlwaysKept) {
     ProjectToWindow(view, world.data(), world.size(), window.data());
     std::vector<uint32_t> kept(indices.size());
     const uint32_t count = CullTriangles(view, world.data(), window.data(), indices.data(),
-                                         uint32_t(indices.size()), false, kept.data());
+                                         uint32_t(indices.size()), 0, false, kept.data());
     std::vector<bool> isKept(indices.size() / 3, false);
     for (uint32_t k = 0; k < count; k += 3) isKept[kept[k] / 3] = true;
     int covering = 0, dropped = 0;
@@ -93,10 +93,11 @@ TEST(SkinningTest, TrianglesTurnedAwayFromTheEyeAreCulledOnlyForOneSidedMaterial
     ProjectToWindow(view, world.data(), world.size(), window.data());
     std::vector<uint32_t> kept(indices.size());
     uint32_t count =
-        CullTriangles(view, world.data(), window.data(), indices.data(), 9, true, kept.data());
+        CullTriangles(view, world.data(), window.data(), indices.data(), 9, 0, true, kept.data());
     EXPECT_EQ(std::vector<uint32_t>(kept.begin(), kept.begin() + count),
               (std::vector<uint32_t>{0, 1, 2, 6, 7, 8}));
-    count = CullTriangles(view, world.data(), window.data(), indices.data(), 9, false, kept.data());
+    count =
+        CullTriangles(view, world.data(), window.data(), indices.data(), 9, 0, false, kept.data());
     EXPECT_EQ(count, 9u);  // two-sided materials keep both sides
 }
 
