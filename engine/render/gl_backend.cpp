@@ -17,6 +17,7 @@
 #include <unordered_set>
 
 #include "engine/render/camera.h"
+#include "engine/render/gl_posed.h"
 #include "engine/render/gl_shaders.h"
 #include "engine/render/gpu_hooks.h"
 #include "engine/render/job_pool.h"
@@ -42,15 +43,6 @@ struct UiProgram {
     Vec2 screenSet{-1};  // the uScreen it holds
 };
 
-struct Vertex {
-    float pos[3];
-    float normal[3];
-    float uv[2];
-    uint8_t bones[4];
-    float weights[4];
-};
-static_assert(sizeof(Vertex) == 52);
-
 // User-interface vertices are uploaded as the list holds them.
 static_assert(sizeof(UiVertex) == 20);
 
@@ -65,54 +57,6 @@ struct MeshGpu {
     float radius = 0;
     std::vector<Vec3> computedNormals;  // when the mesh has none (skinning reads them)
     uint64_t buffersId = 0;             // new for every set of GL objects (GL names are reused)
-};
-
-// A skinned body posed for this camera pass: its bone matrices, the posed vertices (positions,
-// then normals when a material lights them smoothly), the triangles that face the camera, and
-// the buffers they are drawn from. Texture coordinates come from the mesh's own buffer.
-struct SkinSlot {
-    std::vector<Mat4> bones;
-    std::vector<Vec3> posed;
-    std::vector<Vec3> window;       // posed positions on the screen (x, y in pixels, clip w)
-    std::vector<uint32_t> indices;  // the sub-meshes' triangles that can be seen, back to back
-    std::vector<SubMesh> ranges;    // per sub-mesh, into indices
-    std::vector<uint8_t> cull;      // per sub-mesh: its material hides back faces
-    const Mesh* mesh = nullptr;
-    const Vec3* normals = nullptr;
-    bool singleBone = false;
-    bool withNormals = false;
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    size_t capacity = 0, indexCapacity = 0;  // bytes in vbo, ibo
-    // What the vertex array points at; it is wired again only when this changes.
-    uint64_t wiredMesh = 0;  // MeshGpu::buffersId
-    size_t wiredCount = 0;
-    bool wiredNormals = false;
-};
-
-// Small static meshes of one material and program drawn as one: placed in world space on the
-// pool each pass, near to far, their hidden triangles left out. Many boxes of a city cost a
-// software rasteriser a state change and a draw each; as one draw they cost their triangles.
-struct BatchMember {
-    const Mesh* mesh;
-    const Vec3* normals;
-    SubMesh sub;
-    Mat4 world;
-    Mat3 normalMatrix;
-    uint32_t base;  // first vertex in the batch
-};
-struct BatchSlot {
-    std::vector<BatchMember> members;  // near to far
-    std::vector<Vec3> posed;           // positions, then normals when lit smoothly
-    std::vector<Vec2> uvs;             // when textured
-    std::vector<Vec3> window;
-    std::vector<uint32_t> indices;
-    uint32_t vertexCount = 0, indexCount = 0;
-    const Material* material = nullptr;
-    int program = 0;
-    bool withNormals = false, withUvs = false;
-    bool placed = false;  // its draw is in the list
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    size_t capacity = 0, indexCapacity = 0;
 };
 
 struct DrawItem {
@@ -249,16 +193,8 @@ public:
             }
         for (RenderTexture* rt : targets_) DeleteTarget(*rt);
         jobs_.Wait();
-        for (SkinSlot& slot : skins_) {
-            glDeleteVertexArrays(1, &slot.vao);
-            glDeleteBuffers(1, &slot.vbo);
-            glDeleteBuffers(1, &slot.ibo);
-        }
-        for (BatchSlot& slot : batches_) {
-            glDeleteVertexArrays(1, &slot.vao);
-            glDeleteBuffers(1, &slot.vbo);
-            glDeleteBuffers(1, &slot.ibo);
-        }
+        for (SkinSlot& slot : skins_) DeleteBuffers(slot.vao, slot.vbo, slot.ibo);
+        for (BatchSlot& slot : batches_) DeleteBuffers(slot.vao, slot.vbo, slot.ibo);
         GLuint names[2] = {white_, black_};
         glDeleteTextures(2, names);
         glDeleteVertexArrays(1, &uiVao_);
@@ -756,13 +692,10 @@ private:
                     if (const Material* m = mats[size_t(i)].get())
                         slot.cull[size_t(i)] = m->cullBackFaces;
                 slot.window.resize(mesh->positions.size());
-                if (!slot.vao) {
-                    glGenVertexArrays(1, &slot.vao);
-                    glGenBuffers(1, &slot.vbo);
-                    glGenBuffers(1, &slot.ibo);
-                }
+                CreateBuffers(slot.vao, slot.vbo, slot.ibo);
                 vao = slot.vao;
-                WireSkin(slot, *gpu);
+                WireSkin(slot, gpu->vbo, gpu->buffersId);
+                boundVao_ = 0;
             }
             const Vec3 dv = centre - camPos;
             const float dist2 = glm::dot(dv, dv);
@@ -851,7 +784,9 @@ private:
                 } else {
                     slot.placed = true;
                     d.program |= kWorld;
-                    d.vao = PrepareBatch(slot);
+                    SizeBatch(slot);
+                    CreateBuffers(slot.vao, slot.vbo, slot.ibo);
+                    d.vao = slot.vao;
                 }
             }
             opaque_[out++] = d;
@@ -862,167 +797,25 @@ private:
         jobs_.Wait();
         for (size_t i = 0; i < batchUsed_; ++i)
             if (batches_[i].placed) UploadBatch(batches_[i]);
+        boundVao_ = 0;  // the uploads bound the batches' vertex arrays
     }
 
-    // Sizes a batch's buffers for its members (main thread, before the pool fills them).
-    GLuint PrepareBatch(BatchSlot& slot) {
-        const Material& m = *slot.material;
-        slot.withNormals = m.shader == ShaderKind::Lit && !m.flatShading;
-        slot.withUvs = (slot.program & kTex) != 0;
-        size_t indices = 0;
-        for (const BatchMember& b : slot.members) indices += b.sub.indexCount;
-        slot.posed.resize(size_t(slot.vertexCount) * (slot.withNormals ? 2 : 1));
-        slot.uvs.resize(slot.withUvs ? slot.vertexCount : 0);
-        slot.window.resize(slot.vertexCount);
-        slot.indices.resize(indices);
-        if (!slot.vao) {
-            glGenVertexArrays(1, &slot.vao);
-            glGenBuffers(1, &slot.vbo);
-            glGenBuffers(1, &slot.ibo);
-        }
-        return slot.vao;
-    }
-
-    // One piece of the batches' job: places batch i's members and keeps what GL could draw.
+    // One piece of the batches' job (any thread).
     void BuildBatch(size_t i) {
-        BatchSlot& slot = batches_[i];
-        if (!slot.placed) return;
-        const uint32_t n = slot.vertexCount;
-        Vec3* positions = slot.posed.data();
-        for (const BatchMember& b : slot.members)
-            PlaceMesh(*b.mesh, b.normals, b.world, b.normalMatrix, positions + b.base,
-                      slot.withNormals ? positions + n + b.base : nullptr,
-                      slot.withUvs ? slot.uvs.data() + b.base : nullptr);
-        ProjectToWindow(cullView_, positions, n, slot.window.data());
-        uint32_t count = 0;
-        for (const BatchMember& b : slot.members)
-            count +=
-                CullTriangles(cullView_, positions, slot.window.data(),
-                              b.mesh->indices.data() + b.sub.firstIndex, b.sub.indexCount, b.base,
-                              slot.material->cullBackFaces, slot.indices.data() + count);
-        slot.indexCount = count;
-    }
-
-    void UploadBatch(BatchSlot& slot) {
-        const size_t n = slot.vertexCount;
-        const size_t posedBytes = slot.posed.size() * sizeof(Vec3);
-        const size_t bytes = posedBytes + slot.uvs.size() * sizeof(Vec2);
-        glBindVertexArray(slot.vao);
-        boundVao_ = slot.vao;
-        glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
-        if (bytes > slot.capacity) {
-            slot.capacity = bytes;
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_STREAM_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(posedBytes), slot.posed.data());
-        if (slot.withUvs)
-            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(posedBytes),
-                            GLsizeiptr(slot.uvs.size() * sizeof(Vec2)), slot.uvs.data());
-        // Members come and go: the layout is pointed again every pass (a few calls).
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
-        if (slot.withNormals) {
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3),
-                                  reinterpret_cast<void*>(n * sizeof(Vec3)));
-        } else {
-            glDisableVertexAttribArray(1);
-        }
-        if (slot.withUvs) {
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2),
-                                  reinterpret_cast<void*>(posedBytes));
-        } else {
-            glDisableVertexAttribArray(2);
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.ibo);
-        const size_t indexBytes = size_t(slot.indexCount) * sizeof(uint32_t);
-        if (indexBytes > slot.indexCapacity) {
-            slot.indexCapacity = std::max(indexBytes, slot.indices.size() * sizeof(uint32_t));
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(slot.indexCapacity), nullptr,
-                         GL_STREAM_DRAW);
-        }
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indexBytes), slot.indices.data());
+        if (batches_[i].placed) PlaceBatch(batches_[i], cullView_);
     }
 
     // ---- Skinning ----
-    // Points a body's vertex array at its posed buffer (positions, normals) and at the mesh's
-    // texture coordinates and indices.
-    void WireSkin(SkinSlot& slot, const MeshGpu& gpu) {
-        const size_t n = slot.mesh->positions.size();
-        if (slot.wiredMesh == gpu.buffersId && slot.wiredCount == n &&
-            slot.wiredNormals == slot.withNormals)
-            return;
-        slot.wiredMesh = gpu.buffersId;
-        slot.wiredCount = n;
-        slot.wiredNormals = slot.withNormals;
-        glBindVertexArray(slot.vao);
-        boundVao_ = slot.vao;
-        const size_t bytes = slot.posed.size() * sizeof(Vec3);
-        glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
-        if (bytes > slot.capacity) {
-            slot.capacity = bytes;
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_STREAM_DRAW);
-        }
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
-        if (slot.withNormals) {
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3),
-                                  reinterpret_cast<void*>(n * sizeof(Vec3)));
-        } else {
-            glDisableVertexAttribArray(1);
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.ibo);
-    }
-
-    // One piece of the pool's job: poses body i and keeps the triangles GL could draw (runs
-    // on any thread; touches only its slot).
-    void SkinBody(size_t i) {
-        SkinSlot& slot = skins_[i];
-        const Mesh& mesh = *slot.mesh;
-        const size_t n = mesh.positions.size();
-        Vec3* positions = slot.posed.data();
-        SkinMesh(mesh, slot.normals, slot.bones.data(), slot.singleBone, positions,
-                 slot.withNormals ? positions + n : nullptr);
-        ProjectToWindow(cullView_, positions, n, slot.window.data());
-        uint32_t count = 0;
-        for (size_t s = 0; s < slot.ranges.size(); ++s) {
-            const SubMesh sub = mesh.subMesh(int(s));
-            const uint32_t kept = CullTriangles(
-                cullView_, positions, slot.window.data(), mesh.indices.data() + sub.firstIndex,
-                sub.indexCount, 0, slot.cull[s] != 0, slot.indices.data() + count);
-            slot.ranges[s] = {count, kept};
-            count += kept;
-        }
-    }
+    // One piece of the bodies' job (any thread).
+    void SkinBody(size_t i) { PoseSkin(skins_[i], cullView_); }
 
     // Waits for the pool and uploads every posed body of this pass (before the first is drawn).
     void FinishSkins() {
         if (skinsReady_) return;
         skinsReady_ = true;
         jobs_.Wait();
-        for (size_t i = 0; i < skinUsed_; ++i) {
-            SkinSlot& slot = skins_[i];
-            glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
-            glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(slot.posed.size() * sizeof(Vec3)),
-                            slot.posed.data());
-            // The element buffer belongs to the slot's vertex array: bind that to fill it.
-            glBindVertexArray(slot.vao);
-            boundVao_ = slot.vao;
-            const SubMesh last = slot.ranges.empty() ? SubMesh{} : slot.ranges.back();
-            const size_t bytes = size_t(last.firstIndex + last.indexCount) * sizeof(uint32_t);
-            if (bytes > slot.indexCapacity) {
-                slot.indexCapacity = std::max(bytes, slot.indices.size() * sizeof(uint32_t));
-                glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(slot.indexCapacity), nullptr,
-                             GL_STREAM_DRAW);
-            }
-            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(bytes), slot.indices.data());
-        }
+        for (size_t i = 0; i < skinUsed_; ++i) UploadSkin(skins_[i]);
+        boundVao_ = 0;  // the uploads bound the bodies' vertex arrays
     }
 
     void SetPassUniforms(MeshProgram& p) {
