@@ -184,7 +184,7 @@ struct RunResult {
     // Totals of the parts of the frames (--breakdown): the physics step (with the frame's start
     // and the fixed-step components), navigation, the components' Update and LateUpdate (the
     // walkers), and the rays.
-    double physicsMs = 0, navMs = 0, updateMs = 0, raysMs = 0;
+    double physicsMs = 0, navMs = 0, updateMs = 0, syncMs = 0, raysMs = 0;
     int physicsSteps = 0;
     // Allocations in the steady state, from the second second on: in the first, Bullet's
     // broadphase still moves the buildings into its tree of objects that stand still.
@@ -291,6 +291,10 @@ RunResult RunEngine(const bench::ReferenceCity& city, const Options& opt, int pe
         // The physics step (FixedStep), navigation (BeforeUpdate), the walkers (Update).
         scene.RunFrame(dt);
         const auto t1 = Clock::now();
+        // The first ray would move the persons' bodies to where navigation put them: with
+        // --breakdown that is done, and timed, on its own.
+        if (opt.breakdown) Physics::SyncTransforms();
+        const auto t1s = Clock::now();
         for (int k = 0; k < 10; ++k) {
             const Transform* target = people[size_t(Random::Range(0, persons))];
             const Vec3 to = city.camera + (target->TransformPoint(torso) - city.camera) * 1.05f;
@@ -307,7 +311,8 @@ RunResult RunEngine(const bench::ReferenceCity& city, const Options& opt, int pe
             r.physicsMs += Ms(afterPhysics - t0);
             r.navMs += Ms(afterNav - afterPhysics);
             r.updateMs += Ms(t1 - afterNav);
-            r.raysMs += Ms(t2 - t1);
+            r.syncMs += Ms(t1s - t1);
+            r.raysMs += Ms(t2 - t1s);
         }
     }
     r.steadyAllocations = opt.frames > kSteadyFrom ? g_allocations - allocationsBefore : 0;
@@ -506,8 +511,9 @@ int main(int argc, char** argv) {
                 else
                     std::fprintf(stderr,
                                  "persons %d: physics step %.4f ms, navigation %.4f ms, update "
-                                 "%.4f ms, rays %.4f ms",
-                                 n, r.physicsMs / f, r.navMs / f, r.updateMs / f, r.raysMs / f);
+                                 "%.4f ms, physics sync %.4f ms, rays %.4f ms",
+                                 n, r.physicsMs / f, r.navMs / f, r.updateMs / f, r.syncMs / f,
+                                 r.raysMs / f);
                 std::fprintf(stderr,
                              " per frame; %d physics steps; %ld allocations after the first "
                              "second\n",

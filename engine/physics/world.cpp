@@ -79,6 +79,28 @@ void UpdateBounds(btCollisionWorld& world, btCollisionObject& o) {
     world.updateSingleAabb(&o);
 }
 
+/// What Bullet's step records of a kinematic body: the velocities that took it from its pose at
+/// the last step to this one. The same sums as Bullet's, but the turn is worked out only when
+/// the body turned (a walker mostly does not): that part costs a matrix inverse.
+void SaveKinematicState(btRigidBody& rb, float dt) {
+    if (!rb.isKinematicObject() || dt <= 0) return;
+    const btTransform& from = rb.getInterpolationWorldTransform();
+    const btTransform& to = rb.getWorldTransform();
+    const btVector3 linear = (to.getOrigin() - from.getOrigin()) / dt;
+    btVector3 angular(0, 0, 0);
+    if (!(to.getBasis() == from.getBasis())) {
+        btVector3 axis;
+        btScalar angle;
+        btTransformUtil::calculateDiffAxisAngle(from, to, axis, angle);
+        angular = axis * (angle / dt);
+    }
+    rb.setLinearVelocity(linear);
+    rb.setAngularVelocity(angular);
+    rb.setInterpolationLinearVelocity(linear);
+    rb.setInterpolationAngularVelocity(angular);
+    rb.setInterpolationWorldTransform(to);
+}
+
 /// A Bullet object takes the surface of its collider (a body: of its first collider).
 void ApplySurface(btCollisionObject& o, const Collider* c) {
     o.setFriction(c ? c->friction() : 0.6f);
@@ -621,7 +643,7 @@ void PhysicsWorld::Step(float dt) {
         // Only static colliders and kinematic bodies: nothing can push, be pushed or overlap a
         // trigger, and Bullet's step would only turn the kinematic bodies' moves into their
         // velocities (their bounds are already where Sync put them). That is all it does here.
-        for (Rigidbody* b : bodies_) b->state_->rb->saveKinematicState(dt);
+        for (Rigidbody* b : bodies_) SaveKinematicState(*b->state_->rb, dt);
     }
     WriteBack();
     std::vector<Event> events;

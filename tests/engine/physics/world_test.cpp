@@ -69,6 +69,15 @@ TEST_F(PhysicsWorldTest, KinematicBodiesReportTheirMotionAloneAndPushOthersThatC
     EXPECT_NEAR(rb->velocity().y, 0, 1e-4f);
     scene.RunFrame(0.02f);
     EXPECT_NEAR(rb->velocity().x, 0, 1e-4f) << "standing still again";
+    for (int i = 1; i <= 10; ++i) {  // a quarter turn a second about +Y
+        pusher->transform()->SetRotation(
+            glm::angleAxis(glm::radians(1.8f * float(i)), Vec3(0, 1, 0)));
+        scene.RunFrame(0.02f);
+    }
+    EXPECT_NEAR(rb->angularVelocity().y, glm::radians(90.0f), 1e-2f);
+    EXPECT_NEAR(glm::length(rb->velocity()), 0, 1e-3f) << "turning on the spot";
+    pusher->transform()->SetRotation(Quat(1, 0, 0, 0));
+    scene.RunFrame(0.02f);
 
     GameObject* ball = Ball("ball", {-1, 0.5f, 0});
     slide(60);
