@@ -37,6 +37,8 @@ struct NavMesh::Impl {
     /// The polygon nearest `p` within the box of half size `extents`; 0 when none.
     dtPolyRef Nearest(const Vec3& p, const Vec3& extents, Vec3* snapped) const;
     void FindIslands();
+    /// Whether a path joins the two polygons (both on one island).
+    bool SameIsland(dtPolyRef a, dtPolyRef b) const;
 };
 
 /// Half size of the box searched around a point that should be on the mesh, metres.

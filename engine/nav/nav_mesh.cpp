@@ -195,8 +195,15 @@ void NavMesh::Impl::FindIslands() {
             for (unsigned int l = p.firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
                 const dtPolyRef to = tile->links[l].ref;
                 if (!to) continue;
+                const dtMeshTile* toTile = nullptr;
+                const dtPoly* toPoly = nullptr;
+                mesh.getTileAndPolyByRefUnsafe(to, &toTile, &toPoly);
                 const int j = int(mesh.decodePolyIdPoly(to));
-                if (j < n && islandOf[size_t(j)] < 0) {
+                if (toTile != tile || j >= n || islandOf[size_t(j)] >= 0) continue;
+                // Paths only cross polygons the query filter lets through (its test, which
+                // Detour keeps to itself).
+                if ((toPoly->flags & filter.getIncludeFlags()) != 0 &&
+                    (toPoly->flags & filter.getExcludeFlags()) == 0) {
                     islandOf[size_t(j)] = island;
                     stack.push_back(j);
                 }
@@ -206,6 +213,13 @@ void NavMesh::Impl::FindIslands() {
     const float* lo = tile->header->bmin;
     const float* hi = tile->header->bmax;
     diagonal = std::hypot(hi[0] - lo[0], hi[2] - lo[2]);
+}
+
+bool NavMesh::Impl::SameIsland(dtPolyRef a, dtPolyRef b) const {
+    if (!a || !b) return false;
+    const unsigned int i = nav->decodePolyIdPoly(a), j = nav->decodePolyIdPoly(b);
+    return i < islandOf.size() && j < islandOf.size() && islandOf[i] >= 0 &&
+           islandOf[i] == islandOf[j];
 }
 
 NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}

@@ -16,7 +16,6 @@ constexpr float kArriveDistance = 0.1f;
 constexpr float kMovedOutside = 1e-3f;
 // Below this speed the agent keeps its facing, metres per second.
 constexpr float kTurnMinSpeed = 0.1f;
-constexpr int kMaxPathPolys = 2048;
 
 // The agents of one scene, stepped by that scene's navigation system. The entry, and the system
 // with it, lives while the scene has agents: when the last one leaves (as every agent does when
@@ -207,16 +206,10 @@ bool NavMeshAgent::SetDestination(const Vec3& target) {
     if (!endRef) return false;
 
     // Only a destination that a complete path reaches is accepted: the crowd would otherwise walk
-    // to the nearest point of another island and stop there, looking stuck.
+    // to the nearest point of another island and stop there, looking stuck. Two polygons of one
+    // island always have one (the islands are known since the build), so no search is needed.
     const dtCrowdAgent* ag = m.crowd->getAgent(crowdIndex_);
-    const dtPolyRef startRef = ag->corridor.getFirstPoly();
-    static std::vector<dtPolyRef> polys(kMaxPathPolys);
-    int n = 0;
-    const dtStatus st = m.query->findPath(startRef, endRef, ag->npos, &snapped.x, &m.filter,
-                                          polys.data(), &n, kMaxPathPolys);
-    if (dtStatusFailed(st) || n == 0 || polys[size_t(n - 1)] != endRef ||
-        dtStatusDetail(st, DT_PARTIAL_RESULT))
-        return false;
+    if (!m.SameIsland(ag->corridor.getFirstPoly(), endRef)) return false;
     if (!m.crowd->requestMoveTarget(crowdIndex_, endRef, &snapped.x)) return false;
     destination_ = snapped;
     hasPath_ = requested_ = true;
