@@ -1,6 +1,6 @@
 // The GLES 3 backend: uploads meshes and textures when their version changes, draws each camera
-// (objects outside its view skipped; opaque ones by program and near to far, then transparent
-// ones back to front), then the user-interface overlays alpha blended, grouped into few draws.
+// (objects outside its view skipped; opaque ones near to far, then transparent ones back to
+// front), then the user-interface overlays alpha blended, grouped into few draws.
 //
 // Skinned bodies are posed on the CPU, one body per piece of work on a small thread pool, into a
 // vertex buffer per body, and drawn with the plain world-space program. A software rasteriser
@@ -132,8 +132,6 @@ public:
     }
 
     // Feature bits of a mesh program.
-    // WORLD is the highest bit so that, drawn by program, skinned bodies come after the rest of
-    // the opaque scene: the pool poses them meanwhile.
     static constexpr int kLit = 1, kTex = 8, kFog = 16, kFlat = 32, kWorld = 64;
     static constexpr int kPrograms = 128;
 
@@ -710,10 +708,12 @@ private:
                 (m->transparent ? transparent_ : opaque_).push_back(d);
             }
         }
-        // Opaque: by program, then near to far, so that hidden surfaces fail the depth test
-        // before their (costly) shading.
+        // Opaque: near to far whatever the program, so that hidden surfaces fail the depth test
+        // before their (costly) shading: a software rasteriser pays for every shaded pixel and
+        // little for a program change. Skinned bodies come last: the pool poses them while the
+        // rest is drawn.
         std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-            if (a.program != b.program) return a.program < b.program;
+            if ((a.skin >= 0) != (b.skin >= 0)) return b.skin >= 0;
             return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
         });
         // Transparent: back to front; equal distances keep enable order so that overlapping
