@@ -166,10 +166,10 @@ void NavMeshAgent::PushParameters() {
     p.maxAcceleration = acceleration_;
     // A stopped agent keeps its target and corridor; with no top speed it just brakes to a halt.
     p.maxSpeed = stopped_ ? 0.0f : speed_;
-    // Neighbours and walls are looked for within 8 radii (2.4 m for a person): two walkers
-    // coming at each other start to give way some 0.9 s before they would touch, which is time
-    // enough to step aside, and the avoidance weighs fewer obstacles than at 12 radii (0.75 s
-    // less a frame for a hundred walkers, with less of them having anybody near to avoid).
+    // Neighbours and walls are looked for within 8 radii (2.4 m for a person at 0.3 m): two
+    // walkers coming at each other at 1.4 m/s start to give way some 0.6 s before they would
+    // touch, time enough to step aside by a body's width. At 12 radii a hundred walkers cost
+    // some 5 % more a crowd update, for more neighbours weighed and more agents avoiding.
     p.collisionQueryRange = radius_ * 8.0f;
     p.pathOptimizationRange = radius_ * 30.0f;
     p.separationWeight = 2.0f;
