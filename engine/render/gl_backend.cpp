@@ -345,19 +345,19 @@ private:
             t->gpuVersion = t->version();
             return t->gpuName ? t->gpuName : white_;
         }
-        const bool fresh = t->gpuName == 0;
-        if (fresh) {
-            glGenTextures(1, &t->gpuName);
+        if (t->gpuName) {
+            // New pixels go into a new image, the old one is let go: the rasteriser keeps it
+            // for as long as queued frames read it, and writing over it would wait for them
+            // (a texture that changes every frame, like a timer's label, would stall each frame).
+            glDeleteTextures(1, &t->gpuName);
+        } else {
             textures_.insert(t);
         }
+        glGenTextures(1, &t->gpuName);
         glBindTexture(GL_TEXTURE_2D, t->gpuName);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (fresh)
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, t->pixels().data());
-        else
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width(), t->height(), GL_RGBA,
-                            GL_UNSIGNED_BYTE, t->pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, t->pixels().data());
         GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

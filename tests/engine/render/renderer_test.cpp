@@ -147,6 +147,14 @@ TEST_F(OffscreenTest, TextureIsMultipliedWithColourAndReuploadedWhenChanged) {
     for (size_t i = 0; i < tex->mutablePixels().size(); i += 4) tex->mutablePixels()[i] = 0;
     tex->MarkDirty();
     EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 0, 128, 0));
+    // Changed every frame while the frame before is still being drawn: each shows its own.
+    for (int frame = 0; frame < 5; ++frame) {
+        const uint8_t red = frame % 2 ? 255 : uint8_t(40 * frame);
+        for (size_t i = 0; i < tex->mutablePixels().size(); i += 4) tex->mutablePixels()[i] = red;
+        tex->MarkDirty();
+        EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), red, 128, 0)) << "frame " << frame;
+        renderer->Present();
+    }
 }
 
 TEST_F(OffscreenTest, AssetsOutliveTheirRendererAndDrawAgainUnderTheNextOne) {
