@@ -1001,8 +1001,10 @@ private:
         Gles3Backend* backend;
         void operator()(size_t i) const { backend->BuildBatch(i); }
     } batchPiece_{this};
-    // Declared after what its pieces touch, so that it stops first.
-    JobPool jobs_{JobPool::DefaultWorkers()};
+    // Declared after what its pieces touch, so that it stops first. Two workers: the software
+    // rasteriser keeps every core busy, and more helpers only take turns with this thread,
+    // which sets up every triangle (measured: no faster with four, slower with one).
+    JobPool jobs_{JobPool::DefaultWorkers(2)};
     Light* light_ = nullptr;
     uint64_t passStamp_ = 0;
     Mat4 viewProj_{1.0f}, view_{1.0f};

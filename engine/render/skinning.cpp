@@ -69,31 +69,54 @@ float Cross(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
 }
 
+// Floor and ceiling for values well inside the int range (no library call on plain x86-64).
+int FloorInt(float v) {
+    const int i = int(v);
+    return i - (float(i) > v);
+}
+int CeilInt(float v) {
+    const int i = int(v);
+    return i + (float(i) < v);
+}
+
 // True when no pixel centre can be inside the window-space triangle a, b, c.
 bool MissesEveryCentre(const CullView& view, Vec2 a, Vec2 b, Vec2 c) {
-    const float x0 = std::min({a.x, b.x, c.x}) - kMargin, x1 = std::max({a.x, b.x, c.x}) + kMargin;
-    const float y0 = std::min({a.y, b.y, c.y}) - kMargin, y1 = std::max({a.y, b.y, c.y}) + kMargin;
+    float x0 = std::min(a.x, std::min(b.x, c.x)) - kMargin;
+    float x1 = std::max(a.x, std::max(b.x, c.x)) + kMargin;
+    float y0 = std::min(a.y, std::min(b.y, c.y)) - kMargin;
+    float y1 = std::max(a.y, std::max(b.y, c.y)) + kMargin;
     // Entirely outside the viewport: clipped away.
-    if (x1 < view.viewport.x || y1 < view.viewport.y || x0 > view.viewport.x + view.viewport.z ||
-        y0 > view.viewport.y + view.viewport.w)
-        return true;
-    // Pixel centres lie at k + 0.5: the first and last inside the bounds on each axis.
-    const float cx0 = std::ceil(x0 - 0.5f), cx1 = std::floor(x1 - 0.5f);
-    const float cy0 = std::ceil(y0 - 0.5f), cy1 = std::floor(y1 - 0.5f);
+    const float vx0 = view.viewport.x, vx1 = vx0 + view.viewport.z;
+    const float vy0 = view.viewport.y, vy1 = vy0 + view.viewport.w;
+    if (!(x1 >= vx0 && y1 >= vy0 && x0 <= vx1 && y0 <= vy1)) return true;  // NaN counts as out
+    // Pixel centres lie at k + 0.5: the first and last inside the bounds (clamped near the
+    // viewport, which keeps the counts small) on each axis.
+    x0 = std::max(x0, vx0 - 1);
+    x1 = std::min(x1, vx1 + 1);
+    y0 = std::max(y0, vy0 - 1);
+    y1 = std::min(y1, vy1 + 1);
+    const int cx0 = CeilInt(x0 - 0.5f), cx1 = FloorInt(x1 - 0.5f);
+    const int cy0 = CeilInt(y0 - 0.5f), cy1 = FloorInt(y1 - 0.5f);
     if (cx0 > cx1 || cy0 > cy1) return true;
-    if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > float(kMaxCentres)) return false;
+    if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMaxCentres) return false;
     const float area = Cross(b - a, c - a);
     if (area == 0) return false;  // degenerate: GL draws nothing, but let it say so
     const float s = area > 0 ? 1.0f : -1.0f;
-    const Vec2 from[3] = {a, b, c}, to[3] = {b, c, a};
-    float length[3];
-    for (int e = 0; e < 3; ++e) length[e] = glm::length(to[e] - from[e]);
-    for (float y = cy0; y <= cy1; ++y)
-        for (float x = cx0; x <= cx1; ++x) {
-            const Vec2 p(x + 0.5f, y + 0.5f);
+    const Vec2 from[3] = {a, b, c};
+    Vec2 edge[3];
+    float reach[3];  // (margin × edge length)²: how far outside an edge a centre must lie
+    for (int e = 0; e < 3; ++e) {
+        edge[e] = from[(e + 1) % 3] - from[e];
+        reach[e] = kMargin * kMargin * glm::dot(edge[e], edge[e]);
+    }
+    for (int y = cy0; y <= cy1; ++y)
+        for (int x = cx0; x <= cx1; ++x) {
+            const Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
             bool outside = false;
-            for (int e = 0; e < 3 && !outside; ++e)
-                outside = s * Cross(to[e] - from[e], p - from[e]) < -kMargin * length[e];
+            for (int e = 0; e < 3 && !outside; ++e) {
+                const float d = s * Cross(edge[e], p - from[e]);
+                outside = d < 0 && d * d > reach[e];
+            }
             if (!outside) return false;  // this centre may be covered
         }
     return true;

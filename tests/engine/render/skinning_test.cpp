@@ -21,15 +21,16 @@ CullView TestView() {
     return v;
 }
 
-// Whether the window-space triangle holds a pixel centre, edges included (exact in doubles).
+// Whether the window-space triangle holds the centre of a pixel of the 200 × 100 view (the only
+// pixels GL may draw), edges included (exact in doubles).
 bool CoversACentre(Vec3 a, Vec3 b, Vec3 c) {
     auto cross = [](double ax, double ay, double bx, double by) { return ax * by - ay * bx; };
     const double area = cross(b.x - a.x, b.y - a.y, c.x - a.x, c.y - a.y);
     if (area == 0) return false;
-    const int x0 = int(std::floor(std::min({a.x, b.x, c.x}))) - 1;
-    const int x1 = int(std::ceil(std::max({a.x, b.x, c.x}))) + 1;
-    const int y0 = int(std::floor(std::min({a.y, b.y, c.y}))) - 1;
-    const int y1 = int(std::ceil(std::max({a.y, b.y, c.y}))) + 1;
+    const int x0 = std::max(int(std::floor(std::min({a.x, b.x, c.x}))) - 1, 0);
+    const int x1 = std::min(int(std::ceil(std::max({a.x, b.x, c.x}))) + 1, 199);
+    const int y0 = std::max(int(std::floor(std::min({a.y, b.y, c.y}))) - 1, 0);
+    const int y1 = std::min(int(std::ceil(std::max({a.y, b.y, c.y}))) + 1, 99);
     const Vec3 from[3] = {a, b, c}, to[3] = {b, c, a};
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
