@@ -13,7 +13,9 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <unordered_set>
 
 #include "engine/render/camera.h"
@@ -608,7 +610,7 @@ private:
             glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
         }
-        FinishSkins();  // the next pass reuses the slots
+        jobs_.Wait();  // the next pass reuses the slots
         glDisable(GL_DEPTH_TEST);
     }
 
@@ -629,7 +631,6 @@ private:
         opaque_.clear();
         transparent_.clear();
         skinUsed_ = 0;
-        skinsReady_ = true;
         ExtractFrustum(viewProj_);
         for (MeshRenderer* r : MeshRenderer::All()) {
             GameObject* go = r->gameObject();
@@ -723,10 +724,7 @@ private:
                       return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
                   });
         GatherBatches();
-        if (skinUsed_ > 0) {
-            skinsReady_ = false;
-            jobs_.Start(skinUsed_, skinPiece_);
-        }
+        if (skinUsed_ > 0) StartSkins();
     }
 
     // ---- Batches of small static meshes ----
@@ -806,16 +804,43 @@ private:
     }
 
     // ---- Skinning ----
-    // One piece of the bodies' job (any thread).
-    void SkinBody(size_t i) { PoseSkin(skins_[i], cullView_); }
+    // Starts posing the bodies in the order they will be drawn, so that this thread draws the
+    // first while the pool poses the next.
+    void StartSkins() {
+        if (skinReady_.size() < skinUsed_)
+            skinReady_ = std::vector<std::atomic<bool>>(skins_.size());
+        // Each body once, at its first draw (skinUploaded_ marks the queued ones meanwhile).
+        skinOrder_.clear();
+        skinUploaded_.assign(skinUsed_, 0);
+        for (const std::vector<DrawItem>* list : {&opaque_, &transparent_})
+            for (const DrawItem& d : *list)
+                if (d.skin >= 0 && !skinUploaded_[size_t(d.skin)]) {
+                    skinUploaded_[size_t(d.skin)] = 1;
+                    skinOrder_.push_back(uint32_t(d.skin));
+                }
+        for (size_t i = 0; i < skinUsed_; ++i) {
+            skinReady_[i].store(false, std::memory_order_relaxed);
+            skinUploaded_[i] = 0;
+        }
+        jobs_.Start(skinOrder_.size(), skinPiece_);
+    }
 
-    // Waits for the pool and uploads every posed body of this pass (before the first is drawn).
-    void FinishSkins() {
-        if (skinsReady_) return;
-        skinsReady_ = true;
-        jobs_.Wait();
-        for (size_t i = 0; i < skinUsed_; ++i) UploadSkin(skins_[i]);
-        boundVao_ = 0;  // the uploads bound the bodies' vertex arrays
+    // One piece of the bodies' job (any thread): the i-th body in drawing order.
+    void SkinBody(size_t i) {
+        const uint32_t slot = skinOrder_[i];
+        PoseSkin(skins_[slot], cullView_);
+        skinReady_[slot].store(true, std::memory_order_release);
+    }
+
+    // Makes sure body `slot` is posed and uploaded before it is drawn; this thread poses bodies
+    // still waiting meanwhile.
+    void EnsureSkin(size_t slot) {
+        if (skinUploaded_[slot]) return;
+        while (!skinReady_[slot].load(std::memory_order_acquire))
+            if (!jobs_.RunOne()) std::this_thread::yield();  // a worker is posing it
+        UploadSkin(skins_[slot]);
+        skinUploaded_[slot] = 1;
+        boundVao_ = 0;  // the upload bound the body's vertex array
     }
 
     void SetPassUniforms(MeshProgram& p) {
@@ -856,7 +881,7 @@ private:
         const Material& m = *d.material;
         SubMesh sub = d.sub;
         if (d.skin >= 0) {
-            FinishSkins();  // posed vertices are in world space: no model matrix
+            EnsureSkin(size_t(d.skin));  // posed vertices are in world space: no model matrix
             sub = skins_[size_t(d.skin)].ranges[size_t(d.subIndex)];
             if (sub.indexCount == 0) return;  // it all faces away
         } else if (d.batch >= 0) {
@@ -990,7 +1015,9 @@ private:
     std::vector<SkinSlot> skins_;  // grows to the most bodies a pass has drawn
     CullView cullView_;            // of the pass being drawn, for the pool's pieces
     size_t skinUsed_ = 0;
-    bool skinsReady_ = true;  // the pool's job for this pass is done and uploaded
+    std::vector<uint32_t> skinOrder_;           // the pool's pieces: slots in drawing order
+    std::vector<std::atomic<bool>> skinReady_;  // per slot: posed (set by the pool)
+    std::vector<uint8_t> skinUploaded_;         // per slot: uploaded this pass
     struct SkinPiece {
         Gles3Backend* backend;
         void operator()(size_t i) const { backend->SkinBody(i); }

@@ -37,20 +37,28 @@ void JobPool::Begin(size_t count, void* object, Call call) {
     if (!threads_.empty()) wake_.notify_all();
 }
 
-void JobPool::RunPieces(const Job& job) {
+bool JobPool::RunNext(const Job& job) {
     // Pieces are handed out one at a time: they are few and uneven (bodies of any size).
     uint64_t cur = cursor_.load(std::memory_order_acquire);
     for (;;) {
-        const uint32_t index = uint32_t(cur);
-        if (uint32_t(cur >> 32) != job.generation || index >= job.count) return;
-        if (!cursor_.compare_exchange_weak(cur, cur + 1, std::memory_order_acq_rel)) continue;
-        job.call(job.object, index);
-        if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == job.count) {
-            std::lock_guard lock(mutex_);
-            done_.notify_all();
-        }
-        cur = cursor_.load(std::memory_order_acquire);
+        if (uint32_t(cur >> 32) != job.generation || uint32_t(cur) >= job.count) return false;
+        if (cursor_.compare_exchange_weak(cur, cur + 1, std::memory_order_acq_rel)) break;
     }
+    job.call(job.object, uint32_t(cur));
+    if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == job.count) {
+        std::lock_guard lock(mutex_);
+        done_.notify_all();
+    }
+    return true;
+}
+
+void JobPool::RunPieces(const Job& job) {
+    while (RunNext(job)) {
+    }
+}
+
+bool JobPool::RunOne() {
+    return running_ && RunNext(job_);
 }
 
 void JobPool::Wait() {

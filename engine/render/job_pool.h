@@ -35,6 +35,9 @@ public:
     /// Returns once every piece of the job has run; the calling thread runs pieces meanwhile.
     /// Does nothing when no job is running.
     void Wait();
+    /// Runs one piece not yet started on the calling thread; false when none is left (pieces
+    /// are started in index order). For a caller that waits for one piece to be done.
+    bool RunOne();
 
 private:
     using Call = void (*)(void*, size_t);
@@ -46,6 +49,7 @@ private:
     };
     void Begin(size_t count, void* object, Call call);
     void RunPieces(const Job& job);
+    bool RunNext(const Job& job);
     void WorkerLoop();
 
     std::vector<std::thread> threads_;

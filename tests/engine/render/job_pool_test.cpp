@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace engine::detail {
 namespace {
 
@@ -41,9 +43,24 @@ TEST(JobPoolTest, WithoutWorkersPiecesRunInOrderOnTheCaller) {
     std::vector<size_t> order;
     auto piece = [&](size_t i) { order.push_back(i); };
     pool.Start(4, piece);
-    EXPECT_TRUE(order.empty());  // nothing runs before Wait
+    EXPECT_TRUE(order.empty());  // nothing runs before Wait or RunOne
+    EXPECT_TRUE(pool.RunOne());
+    EXPECT_EQ(order, (std::vector<size_t>{0}));
     pool.Wait();
     EXPECT_EQ(order, (std::vector<size_t>{0, 1, 2, 3}));
+    EXPECT_FALSE(pool.RunOne());  // no job
+}
+
+TEST(JobPoolTest, ACallerWaitingForOnePieceHelpsUntilItIsDone) {
+    JobPool pool(2);
+    std::vector<std::atomic<bool>> done(50);
+    auto piece = [&](size_t i) { done[i].store(true, std::memory_order_release); };
+    pool.Start(done.size(), piece);
+    for (size_t want : {size_t(0), size_t(17), size_t(49)})
+        while (!done[want].load(std::memory_order_acquire))
+            if (!pool.RunOne()) std::this_thread::yield();
+    pool.Wait();
+    for (const auto& d : done) EXPECT_TRUE(d.load());
 }
 
 }  // namespace
