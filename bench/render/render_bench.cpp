@@ -1,8 +1,10 @@
 // A phone-sized frame of the game's kind, drawn offscreen: 60 skinned low-poly figures (about
 // 2,000 triangles each, two garment sub-meshes) walking in a city of 200 lit, fogged boxes, under
 // a full-screen user-interface list of about 300 quads with text-sized textures (one of them
-// rewritten every frame, like a timer). Prints frames per second and milliseconds per frame, and
-// counts C++ allocations in the steady frames (there should be none).
+// rewritten every frame, like a timer). Prints frames per second and milliseconds per frame, the
+// CPU time of the calling thread and of the whole process (the rasteriser's threads included),
+// and counts C++ allocations in the steady frames (there should be none). Triangles are those
+// handed to GL, after the renderer has left out the ones that face away or miss every pixel.
 //
 //   bench_render [--frames N] [--threads N] [--no-city] [--no-figures] [--no-ui]
 //   (--threads sets LP_NUM_THREADS for llvmpipe; BENCH_RENDER_SCREENSHOT=path saves the last frame)
@@ -349,8 +351,9 @@ int main(int argc, char** argv) {
                 1000.0 / mean, mean, p50, p99, frames);
     std::printf("  CPU per frame: %.2f ms on the calling thread, %.2f ms in the whole process\n",
                 mainCpu, processCpu);
-    std::printf("  %d draw calls, %zu triangles per frame; %ld allocations in %d steady frames\n",
-                drawCalls, triangles, allocations, frames);
+    std::printf(
+        "  %d draw calls, %zu triangles to GL per frame; %ld allocations in %d steady frames\n",
+        drawCalls, triangles, allocations, frames);
     std::printf(
         "{\"bench\":\"render\",\"width\":%d,\"height\":%d,\"threads\":\"%s\",\"frames\":%d,\"fps\":"
         "%.1f,"

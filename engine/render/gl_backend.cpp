@@ -2,10 +2,15 @@
 // (objects outside its view skipped; opaque ones near to far, then transparent ones back to
 // front), then the user-interface overlays alpha blended, grouped into few draws.
 //
-// Skinned bodies are posed on the CPU, one body per piece of work on a small thread pool, into a
-// vertex buffer per body, and drawn with the plain world-space program. A software rasteriser
-// runs its vertex stage on the calling thread alone, so moving the bone blending off it (and
-// the pool works while the static scenery is being drawn) is what keeps crowds affordable.
+// A software rasteriser runs its vertex stage and sets up every triangle on the calling thread
+// alone, while its own threads shade pixels. So this thread is kept for what only it can do:
+// - skinned bodies are posed on a small job pool (one body per piece), into a buffer per body,
+//   and drawn with the plain world-space program; small static meshes of one material are
+//   placed in world space and drawn as one batch (gl_posed.h). Both leave out the triangles GL
+//   would not draw (facing away, or between the pixel centres), so the pixels are the same;
+// - the scenery is flushed to the rasteriser before the bodies are set up, and offscreen frames
+//   wait for the frame before them (EndFrame), so shading overlaps the next frame's setup;
+// - a changed texture goes into a new image rather than over one that queued frames read.
 #include "engine/render/gl_backend.h"
 
 #include <GLES3/gl3.h>
