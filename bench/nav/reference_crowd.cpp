@@ -24,47 +24,14 @@
 #include <new>
 #include <sstream>
 
+#include "bench/common/allocation_count.h"
 #include "bench/nav/reference_city.h"
 #include "engine/physics/physics.h"
-
-// Every allocation of the program is counted, so that --breakdown can show that the frames of
-// the steady state allocate nothing.
-namespace {
-long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
-    return operator new(size, t);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 // Bullet and Detour allocate through hooks of their own: count those too.
 void* CountedAlloc(size_t size) {
-    ++g_allocations;
+    bench::NoteAllocation();
     return std::malloc(size);
 }
 void* CountedDetourAlloc(size_t size, dtAllocHint) {
@@ -286,7 +253,7 @@ RunResult RunEngine(const bench::ReferenceCity& city, const Options& opt, int pe
     r.startupMs = Ms(Clock::now() - start);
     long allocationsBefore = 0;
     for (int f = 0; f < opt.frames; ++f) {
-        if (f == kSteadyFrom) allocationsBefore = g_allocations;
+        if (f == kSteadyFrom) allocationsBefore = bench::AllocationCount();
         const auto t0 = Clock::now();
         // The physics step (FixedStep), navigation (BeforeUpdate), the walkers (Update).
         scene.RunFrame(dt);
@@ -315,7 +282,8 @@ RunResult RunEngine(const bench::ReferenceCity& city, const Options& opt, int pe
             r.raysMs += Ms(t2 - t1s);
         }
     }
-    r.steadyAllocations = opt.frames > kSteadyFrom ? g_allocations - allocationsBefore : 0;
+    r.steadyAllocations =
+        opt.frames > kSteadyFrom ? bench::AllocationCount() - allocationsBefore : 0;
     scene.Clear();
     NavMesh::SetCurrent(nullptr);
     Physics::Shutdown();
@@ -387,7 +355,7 @@ RunResult RunBulletDirect(const bench::ReferenceCity& city, const Options& opt, 
     r.startupMs = Ms(Clock::now() - start);
     long allocationsBefore = 0;
     for (int f = 0; f < opt.frames; ++f) {
-        if (f == kSteadyFrom) allocationsBefore = g_allocations;
+        if (f == kSteadyFrom) allocationsBefore = bench::AllocationCount();
         const auto t0 = Clock::now();
         scene.RunFrame(dt);  // navigation (BeforeUpdate), then the walkers' Update
         const auto t1 = Clock::now();
@@ -421,7 +389,8 @@ RunResult RunBulletDirect(const bench::ReferenceCity& city, const Options& opt, 
         r.raysMs += Ms(t3 - t2);
         ++r.physicsSteps;
     }
-    r.steadyAllocations = opt.frames > kSteadyFrom ? g_allocations - allocationsBefore : 0;
+    r.steadyAllocations =
+        opt.frames > kSteadyFrom ? bench::AllocationCount() - allocationsBefore : 0;
     scene.Clear();
     NavMesh::SetCurrent(nullptr);
     return r;

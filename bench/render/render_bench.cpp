@@ -22,47 +22,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "bench/common/allocation_count.h"
 #include "engine/render/render.h"
-
-// ---- Counting allocator: every operator new while g_counting is set ----
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-void* Allocate(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-void* operator new(std::size_t n) {
-    return Allocate(n);
-}
-void* operator new[](std::size_t n) {
-    return Allocate(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-    return operator new(n, t);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 using namespace engine;
@@ -290,9 +251,10 @@ int main(int argc, char** argv) {
     int drawCalls = 0;
     size_t triangles = 0;
     double mainCpu0 = 0, processCpu0 = 0;
+    long allocations0 = 0;
     for (int frame = 0; frame < warmup + frames; ++frame) {
         if (frame == warmup) {
-            g_counting = true;
+            allocations0 = bench::AllocationCount();
             mainCpu0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
             processCpu0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
         }
@@ -325,8 +287,7 @@ int main(int argc, char** argv) {
             triangles = s.triangles;
         }
     }
-    g_counting = false;
-    const long allocations = g_allocations.load();
+    const long allocations = bench::AllocationCount() - allocations0;
     const double mainCpu = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainCpu0) / frames,
                  processCpu = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpu0) / frames;
 
