@@ -10,7 +10,7 @@
 #include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "engine/res/res.h"
-#include "game/content/content_tables.h"
+#include "game/tables/content_tables.h"
 #include "game/content/startup.h"
 #include "game/content/ui_config.h"
 

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/device/device.h"
-#include "game/content/game_tools.h"
+#include "game/tables/game_tools.h"
 #include "game/content/ui_config.h"
 #include "game/profile/user_data.h"
 

@@ -1,8 +1,8 @@
 // UI_Config's language texts: the per-language interface and clue tables, and the language choice.
 #include "engine/core/log.h"
 #include "engine/device/device.h"
-#include "game/content/game_tools.h"
-#include "game/content/static_data.h"
+#include "game/tables/game_tools.h"
+#include "game/tables/static_data.h"
 #include "game/content/text_node.h"
 #include "game/content/ui_config.h"
 #include "game/profile/user_data.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/core/core.h"
-#include "game/content/content_error.h"
+#include "game/tables/content_error.h"
 
 namespace game {
 

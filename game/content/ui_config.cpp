@@ -2,8 +2,8 @@
 
 #include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
-#include "game/content/game_clock.h"
-#include "game/content/static_data.h"
+#include "game/tables/game_clock.h"
+#include "game/tables/static_data.h"
 #include "game/content/text_node.h"
 #include "game/profile/user_data.h"
 

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "engine/core/core.h"
-#include "game/content/content_error.h"
-#include "game/content/content_records.h"
-#include "game/content/content_tables.h"
+#include "game/tables/content_error.h"
+#include "game/tables/content_records.h"
+#include "game/tables/content_tables.h"
 
 namespace engine {
 class Camera;

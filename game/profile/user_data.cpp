@@ -4,9 +4,9 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
-#include "game/content/content_tables.h"
-#include "game/content/game_clock.h"
-#include "game/content/static_data.h"
+#include "game/tables/content_tables.h"
+#include "game/tables/game_clock.h"
+#include "game/tables/static_data.h"
 #include "game/profile/profile_reports.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/screens/ui_loading.h"
 
-#include "game/content/static_data.h"
+#include "game/tables/static_data.h"
 #include "game/content/ui_config.h"
 #include "game/profile/user_data.h"
 #include "game/services/game_advert.h"

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "engine/res/res.h"
-#include "game/content/content_error.h"
-#include "game/content/record_reader.h"
-#include "game/content/static_data.h"
+#include "game/tables/content_error.h"
+#include "game/tables/record_reader.h"
+#include "game/tables/static_data.h"
 #include "game/content/ui_config.h"
 #include "game/profile/user_data.h"
 #include "game/services/statistic_data.h"

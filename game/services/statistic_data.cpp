@@ -4,7 +4,7 @@
 
 #include "engine/analytics/analytics.h"
 #include "engine/res/res.h"
-#include "game/content/record_reader.h"
+#include "game/tables/record_reader.h"
 #include "game/profile/user_data.h"
 
 namespace game {

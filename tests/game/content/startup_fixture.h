@@ -8,7 +8,7 @@
 #include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "game/content/startup.h"
-#include "game/content/static_data.h"
+#include "game/tables/static_data.h"
 #include "game/content/ui_config.h"
 #include "tests/game/profile/profile_fixture.h"
 

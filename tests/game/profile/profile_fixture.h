@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/prefs.h"
-#include "game/content/content_tables.h"
-#include "game/content/game_clock.h"
+#include "game/tables/content_tables.h"
+#include "game/tables/game_clock.h"
 #include "game/profile/profile_reports.h"
 #include "game/profile/user_data.h"
-#include "tests/game/content/content_fixture.h"
+#include "tests/game/tables/content_fixture.h"
 
 namespace game::testing {
 

@@ -12,7 +12,7 @@
 #include "engine/analytics/analytics.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
-#include "game/content/static_data.h"
+#include "game/tables/static_data.h"
 #include "game/services/statistic_data.h"
 #include "tests/game/profile/profile_fixture.h"
 

@@ -1,10 +1,10 @@
-#include "game/content/content_tables.h"
+#include "game/tables/content_tables.h"
 
 #include "engine/core/core.h"
 #include "engine/res/res.h"
 #include "engine/ui/sprite.h"
-#include "game/content/game_tools.h"
-#include "game/content/static_data.h"
+#include "game/tables/game_tools.h"
+#include "game/tables/static_data.h"
 
 namespace game {
 namespace {

@@ -1,8 +1,8 @@
-#include "game/content/game_tools.h"
+#include "game/tables/game_tools.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/game/content/content_fixture.h"
+#include "tests/game/tables/content_fixture.h"
 
 namespace game {
 namespace {

@@ -1,11 +1,11 @@
-#include "game/content/content_tables.h"
+#include "game/tables/content_tables.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
 #include "engine/ui/sprite.h"
-#include "game/content/content_error.h"
-#include "tests/game/content/content_fixture.h"
+#include "game/tables/content_error.h"
+#include "tests/game/tables/content_fixture.h"
 
 namespace game {
 namespace {

@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/content/content_error.h"
+#include "game/tables/content_error.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/content/content_records.h"
+#include "game/tables/content_records.h"
 
 namespace engine {
 class GameObject;

@@ -1,9 +1,9 @@
-#include "game/content/game_tools.h"
+#include "game/tables/game_tools.h"
 
 #include <charconv>
 
 #include "engine/res/res.h"
-#include "game/content/record_reader.h"
+#include "game/tables/record_reader.h"
 
 namespace game {
 namespace {

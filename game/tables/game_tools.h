@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/content/content_error.h"
-#include "game/content/content_records.h"
+#include "game/tables/content_error.h"
+#include "game/tables/content_records.h"
 
 namespace game {
 

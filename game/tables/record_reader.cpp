@@ -1,8 +1,8 @@
-#include "game/content/record_reader.h"
+#include "game/tables/record_reader.h"
 
 #include <set>
 
-#include "game/content/game_tools.h"
+#include "game/tables/game_tools.h"
 
 namespace game {
 using nlohmann::json;

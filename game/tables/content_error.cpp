@@ -1,4 +1,4 @@
-#include "game/content/content_error.h"
+#include "game/tables/content_error.h"
 
 #include "engine/res/res.h"
 

@@ -1,4 +1,4 @@
-#include "game/content/game_clock.h"
+#include "game/tables/game_clock.h"
 
 #include <cstdio>
 #include <ctime>
