@@ -3,6 +3,7 @@
 // every read goes to the store and every write goes into it at once. An absent key reads as its
 // default, so a fresh profile is an empty store.
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -76,6 +77,20 @@ public:
     static int GetGiftItemAwardOdds(int id);
     /// Count in the fragment price of equipment type 2, 3 or 4.
     static int GetEquipLottoSum(int type);
+    /// Lottery prizes won and not yet paid. A draw records its prize in the commit that takes
+    /// its price; the payout removes it in the commit that credits it; a start-up pays what a
+    /// session ended before paying. Kept in "OwedGifts" ("draw,type,num;..."), numbered by
+    /// "OwedGiftDraws".
+    struct OwedGift {
+        int draw = 0;  ///< the draw's number, unique on this profile
+        int type = 0;  ///< award type code
+        int num = 0;   ///< amount or item id
+    };
+    static std::vector<OwedGift> GetOwedGifts();
+    /// Records a prize and returns its draw number.
+    static int AddOwedGift(int type, int num);
+    /// Removes the prize of `draw` (nothing when it is not owed).
+    static void RemoveOwedGift(int draw);
 
     // Settings.
     static std::string GetLang();  ///< = StaticData::defaultLang
