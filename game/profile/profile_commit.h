@@ -9,12 +9,6 @@
 
 namespace game {
 
-class ProfileCommit {
-public:
-    ProfileCommit() {}
-    ~ProfileCommit() {}
-    ProfileCommit(const ProfileCommit&) = delete;
-    ProfileCommit& operator=(const ProfileCommit&) = delete;
-};
+using ProfileCommit = engine::PrefsTransaction;
 
 }  // namespace game

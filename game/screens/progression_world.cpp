@@ -8,6 +8,7 @@
 #include "game/profile/profile_commit.h"
 #include "game/profile/user_data.h"
 #include "game/ui/ui_manager.h"
+#include "game/world/fp_game.h"
 
 namespace game::progression {
 using namespace engine;
@@ -56,13 +57,13 @@ bool PanelActive(int id) {
 }
 
 void SetPause() {
-    if (g_world.setPause) g_world.setPause();
+    if (FP_Game::instance) FP_Game::instance->gameState = GameState::Pause;
 }
 void SetPlaying() {
-    if (g_world.setPlaying) g_world.setPlaying();
+    if (FP_Game::instance) FP_Game::instance->gameState = GameState::Playing;
 }
 bool IsPaused() {
-    return g_world.isPaused && g_world.isPaused();
+    return FP_Game::instance && FP_Game::instance->gameState == GameState::Pause;
 }
 void ReArmWeapon() {
     if (g_world.reArmWeapon) g_world.reArmWeapon();

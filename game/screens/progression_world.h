@@ -1,9 +1,10 @@
 #pragma once
 // What the equipment, gift, gain and pause panels ask of the level world and of the level-loop
-// screens: the level's game state, re-arming the player, the shooting and drawing panels'
-// refreshes, and the award pictures and fly-in. The world sets these when it is built; each one
-// left empty falls back to what the panels can do on their own (the profile changes are made,
-// the world's part is skipped), so the panels work over the title screen before any level exists.
+// screens: the level's game state (on FP_Game), re-arming the player, the shooting and drawing
+// panels' refreshes, and the award pictures and fly-in. The world sets the hooks when it is
+// built; each one left empty falls back to what the panels can do on their own (the profile
+// changes are made, the world's part is skipped), so the panels work over the title screen
+// before any level exists.
 #include <functional>
 
 #include "engine/core/core.h"
@@ -16,10 +17,6 @@ class Text;
 namespace game {
 
 struct ProgressionWorld {
-    /// The level controller's gameState becomes Pause / Playing; isPaused reads it (Pause).
-    std::function<void()> setPause;
-    std::function<void()> setPlaying;
-    std::function<bool()> isPaused;
     /// The player re-arms from the profile (FP_Player.OnInit_Weapon / OnInit_Pendant).
     std::function<void()> reArmWeapon;
     std::function<void()> reArmPendant;
@@ -49,10 +46,12 @@ void Reset();
 /// True while the panel of `id` (an int of UIID) is open.
 bool PanelActive(int id);
 
-// Each of these calls its hook, or does what the panels can do without a world.
+/// The level controller's gameState becomes Pause / Playing (nothing without a controller);
+/// IsPaused reads it.
 void SetPause();
 void SetPlaying();
 bool IsPaused();
+// Each of these calls its hook, or does what the panels can do without a world.
 void ReArmWeapon();
 void ReArmPendant();
 /// Only while the shooting panel is open.
