@@ -1,7 +1,7 @@
 // The glue between the window layer and the GL backend: the window makes the context current
 // and reports the drawable size; the backend draws into whatever is current at that size.
 #include "engine/render/camera.h"
-#include "engine/render/gl_backend.h"
+#include "engine/render/gl_backend_private.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 
@@ -22,6 +22,7 @@ public:
         PublishScreenSize(window_->DrawableSize());
         return open;
     }
+    void WaitEvents(int timeoutMs) override { window_->WaitEvents(timeoutMs); }
     void RenderFrame(Scene* scene) override {
         Vec2 size = window_->DrawableSize();
         PublishScreenSize(size);

@@ -1,22 +1,38 @@
 #pragma once
-// UserData: the player's profile, straight over the preference store. Nothing is kept in memory:
+// UserData: the player's profile, straight over the preference store. Nothing is kept here:
 // every read goes to the store and every write goes into it at once. An absent key reads as its
 // default, so a fresh profile is an empty store.
+//
+// A change of several keys that belong together is one ProfileChange, so that a kill (or a
+// refusal half-way) never leaves half of it saved:
+//
+//   ProfileChange unlock;                       // nested changes join the outermost one
+//   if (!UserData::SubWeaponDebris(price)) return;  // nothing changed, nothing to commit
+//   UserData::SetUnlockWeapon(id, 1);
+//   // one commit when `unlock` ends (Rollback() undoes it); reports triggered inside go out
+//   // after the commit
 #include <string>
+#include <vector>
+
+#include "engine/prefs/prefs.h"
 
 namespace game {
+
+/// One commit for every profile write made while it lives (see engine::PrefsTransaction).
+using ProfileChange = engine::PrefsTransaction;
 
 class ProfileReports;
 
 class UserData {
 public:
-    /// Where milestone and first-time reports go (null: nowhere). Not owned.
+    /// Where milestone and first-time reports go (null: nowhere). Not owned. A report goes out
+    /// once the change that triggered it is committed.
     static void SetReports(ProfileReports* reports);
     static ProfileReports* Reports();
 
     // Gold and fragments. Additions saturate at the largest 32-bit value instead of wrapping to
     // a negative balance; a subtraction refuses (false, nothing changed) when the balance is too
-    // small or the store cannot be written.
+    // small or the store is not open.
     static int GetGold();  ///< = StaticData::startGold when absent
     static void SetGold(int num);
     static void AddGold(int num);
@@ -76,6 +92,20 @@ public:
     static int GetGiftItemAwardOdds(int id);
     /// Count in the fragment price of equipment type 2, 3 or 4.
     static int GetEquipLottoSum(int type);
+    /// Lottery prizes won and not yet paid. A draw records its prize in the commit that takes
+    /// its price; the payout removes it in the commit that credits it; a start-up pays what a
+    /// session ended before paying. Kept in "OwedGifts" ("draw,type,num;..."), numbered by
+    /// "OwedGiftDraws".
+    struct OwedGift {
+        int draw = 0;  ///< the draw's number, unique on this profile
+        int type = 0;  ///< award type code
+        int num = 0;   ///< amount or item id
+    };
+    static std::vector<OwedGift> GetOwedGifts();
+    /// Records a prize and returns its draw number.
+    static int AddOwedGift(int type, int num);
+    /// Removes the prize of `draw` (nothing when it is not owed).
+    static void RemoveOwedGift(int draw);
 
     // Settings.
     static std::string GetLang();  ///< = StaticData::defaultLang

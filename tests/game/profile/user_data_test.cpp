@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/game/profile/profile_fixture.h"
+#include "tests/fixtures/profile_fixture.h"
 
 namespace game {
 namespace {
@@ -244,6 +244,22 @@ TEST_F(UserDataTest, FirstTimeEventsAreReportedOncePerProfileAcrossRuns) {
     UserData::SetFirstEvent("First_Win");
     EXPECT_EQ(UserData::GetFirstEvent("First_Win"), 1);
     EXPECT_THAT(reports.lines, ElementsAre("First First_Win", "First First_Fail"));
+}
+
+TEST_F(UserDataTest, ReportsOfAChangeGoOutWhenItCommitsAndNeverWhenItIsUndone) {
+    {
+        ProfileChange change;
+        UserData::SetFirstEvent("First_Win");
+        EXPECT_THAT(reports.lines, IsEmpty());  // not before the commit
+    }
+    EXPECT_THAT(reports.lines, ElementsAre("First First_Win"));
+    {
+        ProfileChange change;
+        UserData::SetFirstEvent("First_Fail");
+        change.Rollback();
+    }
+    EXPECT_EQ(UserData::GetFirstEvent("First_Fail"), 0);
+    EXPECT_THAT(reports.lines, ElementsAre("First First_Win"));
 }
 
 TEST_F(UserDataTest, DayCountIsReportedFromTheSecondDayPlayed) {
