@@ -12,7 +12,7 @@
 #include "engine/core/core.h"
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/prefs.h"
-#include "engine/render/renderer.h"
+#include "engine/render/render.h"
 #include "game/boot/boot.h"
 
 namespace app {
