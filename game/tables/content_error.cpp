@@ -1,6 +1,6 @@
 #include "game/tables/content_error.h"
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/res/res.h"
 
 namespace game {

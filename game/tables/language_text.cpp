@@ -1,6 +1,6 @@
 #include "game/tables/language_text.h"
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "game/tables/content_error.h"
 #include "game/tables/game_tools.h"
 

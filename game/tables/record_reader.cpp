@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "game/tables/game_tools.h"
 
 namespace game {

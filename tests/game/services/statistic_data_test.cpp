@@ -279,7 +279,7 @@ TEST_F(StatisticDataTest, NoMessageAboutBrokenSettingsQuotesTheKey) {
         std::vector<std::string> logged;
         int sink = engine::Log::AddSink(
             [&](engine::LogLevel, std::string_view l) { logged.emplace_back(l); });
-        if (stats) scene.DestroyImmediate(stats->gameObject());
+        if (stats) scene().DestroyImmediate(stats->gameObject());
         Create();
         engine::Log::RemoveSink(sink);
         ASSERT_FALSE(logged.empty()) << ::testing::PrintToString(b);
