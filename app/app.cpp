@@ -10,7 +10,6 @@
 #include "app/signals.h"
 #include "app/window_state.h"
 #include "engine/core/core.h"
-#include "engine/prefs/data_dir.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
 #include "game/boot/boot.h"

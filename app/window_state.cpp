@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "game/art/app_icon.h"
 
 namespace app {

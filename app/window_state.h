@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/cli.h"
-#include "engine/render/renderer.h"
+#include "engine/render/render.h"
 
 namespace app {
 
