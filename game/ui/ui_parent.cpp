@@ -1,6 +1,6 @@
 #include "game/ui/ui_parent.h"
 
-#include "engine/ui/button.h"
+#include "engine/ui/ui.h"
 
 namespace game {
 using namespace engine;

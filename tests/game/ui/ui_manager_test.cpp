@@ -181,6 +181,7 @@ TEST_F(UIManagerTest, TheBackKeyAsksOnlyTheTopMostPanelAndNeverTheBarOrAPrompt) 
 
     Input::Reset();
     Input::InjectKeyDown(KeyCode::Escape);
+    Input::BeginFrame();  // the boot's frame hook; this bare scene has none
     scene.RunFrame(1.0f / 60);
     EXPECT_FALSE(panels[Index(UIID::UI_Equip)]->gameObject()->activeSelf()) << "Esc closed it";
     EXPECT_EQ(panels[Index(UIID::UI_Top)]->backs + panels[Index(UIID::UI_Prompt)]->backs, 0);
