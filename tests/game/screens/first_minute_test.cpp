@@ -126,11 +126,11 @@ TEST_F(FirstMinuteTest, TheIntroShowsTheTitleThenTheButtonAndTheButtonStartsTheF
     Start();
     auto* game = GameObject::Create("FP_Game")->AddComponent<FP_Game>();
     game->targetID = 7;
+    Frames(1);
     GameObject* draw =
         GameObject::CreateUI("UI_Draw", UIManager::Instance->transform()->parent(), false);
     draw->AddComponent<UIParent>();
     UIManager::Instance->Uis[Index(UIID::UI_Draw)] = draw;
-    Frames(1);
     auto* main = UIManager::GetUi(UIID::UI_Main)->GetComponent<UI_Main>();
     UIManager::CloseUI(UIManager::GetUi(UIID::UI_Loading), false);
     UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
