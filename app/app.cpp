@@ -33,6 +33,9 @@ namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
+// Taken as the program's statics start (after the loader), for the start-up time at debug level.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
 fs::path ExecutableDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -238,6 +241,12 @@ int Run(const std::vector<std::string>& args) {
         for (const Screenshot& shot : opt.screenshots)
             if (shot.atFrame == frame) saveShot(shot);
         renderer->Present();
+        if (frame == 1)
+            Log::Debug("first frame presented ",
+                       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                 kProgramStart)
+                           .count(),
+                       " ms after the program started");
     }
     // "The last frame": the final state drawn once more, so the window's swap does not matter.
     bool drewLast = false;
