@@ -7,11 +7,13 @@
 //   bench_startup [--game PATH] [--runs N] [--modes offscreen,headless] [--data fresh,existing]
 //
 // Prints, per mode and data folder, the median and the worst of: exec to first frame, the game's
-// own figure (from its statics starting, so without the loader's work), and first frame to exit;
-// then one JSON line each. The configurations take turns, so a drift of the machine's speed
-// spreads over all of them.
+// own figure (from its statics starting, so without the loader's work), first frame to exit, and
+// the CPU time of the whole process (every thread; it moves less than wall times on a loaded
+// machine); then one JSON line each. The configurations take turns, so a drift of the machine's
+// speed spreads over all of them.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +40,7 @@ struct Sample {
     double toFirstFrame = 0;  // ms, exec to the line on stderr
     double inProcess = 0;     // ms, the game's own figure
     double toExit = 0;        // ms, the line to the process's end
+    double cpu = 0;           // ms of CPU, every thread of the process, user and system
 };
 
 struct Config {
@@ -102,7 +105,8 @@ std::optional<Sample> RunOnce(const std::string& game, const std::string& mode,
     }
     close(pipeFds[0]);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     const Clock::time_point end = Clock::now();
     if (!seen || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -111,6 +115,8 @@ std::optional<Sample> RunOnce(const std::string& game, const std::string& mode,
         return std::nullopt;
     }
     s.toExit = Ms(end - start) - s.toFirstFrame;
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    s.cpu = ms(usage.ru_utime) + ms(usage.ru_stime);
     return s;
 }
 
@@ -209,26 +215,31 @@ int main(int argc, char** argv) {
     fs::remove_all(scratch);
 
     std::printf("bench_startup: %s, %d runs each (median / worst, ms)\n", game.c_str(), runs);
-    std::printf("  %-10s %-9s %22s %22s %22s\n", "mode", "data", "exec to first frame",
-                "in the game", "first frame to exit");
-    for (const Config& c : configs) {
-        if (c.samples.empty()) continue;
-        const Figures f = Summarise(c, &Sample::toFirstFrame), o = Summarise(c, &Sample::inProcess),
-                      e = Summarise(c, &Sample::toExit);
-        std::printf("  %-10s %-9s %12.1f / %7.1f %12.1f / %7.1f %12.1f / %7.1f\n", c.mode.c_str(),
-                    c.fresh ? "fresh" : "existing", f.median, f.worst, o.median, o.worst, e.median,
-                    e.worst);
-    }
-    for (const Config& c : configs) {
-        if (c.samples.empty()) continue;
-        const Figures f = Summarise(c, &Sample::toFirstFrame), o = Summarise(c, &Sample::inProcess),
-                      e = Summarise(c, &Sample::toExit);
+    std::printf("  %-10s %-9s %18s %18s %18s %18s\n", "mode", "data", "exec to 1st frame",
+                "in the game", "1st frame to exit", "CPU, all threads");
+    struct Row {
+        const Config* c;
+        Figures first, own, exit, cpu;
+    };
+    std::vector<Row> rows;
+    for (const Config& c : configs)
+        if (!c.samples.empty())
+            rows.push_back({&c, Summarise(c, &Sample::toFirstFrame),
+                            Summarise(c, &Sample::inProcess), Summarise(c, &Sample::toExit),
+                            Summarise(c, &Sample::cpu)});
+    for (const Row& r : rows)
+        std::printf("  %-10s %-9s %9.1f / %6.1f %9.1f / %6.1f %9.1f / %6.1f %9.1f / %6.1f\n",
+                    r.c->mode.c_str(), r.c->fresh ? "fresh" : "existing", r.first.median,
+                    r.first.worst, r.own.median, r.own.worst, r.exit.median, r.exit.worst,
+                    r.cpu.median, r.cpu.worst);
+    for (const Row& r : rows)
         std::printf(
             "{\"bench\":\"startup\",\"mode\":\"%s\",\"data\":\"%s\",\"runs\":%zu,"
             "\"first_frame_p50_ms\":%.1f,\"first_frame_max_ms\":%.1f,\"in_game_p50_ms\":%.1f,"
-            "\"in_game_max_ms\":%.1f,\"exit_p50_ms\":%.1f,\"exit_max_ms\":%.1f}\n",
-            c.mode.c_str(), c.fresh ? "fresh" : "existing", c.samples.size(), f.median, f.worst,
-            o.median, o.worst, e.median, e.worst);
-    }
+            "\"in_game_max_ms\":%.1f,\"exit_p50_ms\":%.1f,\"exit_max_ms\":%.1f,"
+            "\"cpu_p50_ms\":%.1f,\"cpu_max_ms\":%.1f}\n",
+            r.c->mode.c_str(), r.c->fresh ? "fresh" : "existing", r.c->samples.size(),
+            r.first.median, r.first.worst, r.own.median, r.own.worst, r.exit.median, r.exit.worst,
+            r.cpu.median, r.cpu.worst);
     return failed == 0 ? 0 : 1;
 }
