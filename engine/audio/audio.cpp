@@ -34,6 +34,8 @@ struct AudioState {
     uint64_t nextPlayId = 1;
     std::vector<fs::path> extraFolders;
     bool warnedClosed = false;
+    // A device that Shutdown left running, silent, for the next Setup to close.
+    bool lingering = false;
 };
 
 AudioState& A() {
@@ -81,6 +83,15 @@ int StartChannel(Mix_Chunk* chunk, int loops, float vol, uint64_t& playId) {
     return free;
 }
 
+// Closing a device joins SDL's mixing thread, which first sleeps out its current chunk and then
+// two more to let the output drain (about 70 ms at the default chunk).
+void CloseDevice() {
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    A().lingering = false;
+}
+
 bool CheckOpen(const char* what) {
     if (A().open) return true;
     if (!A().warnedClosed) {
@@ -96,6 +107,7 @@ bool CheckOpen(const char* what) {
 
 bool Audio::Setup(const AudioConfig& config) {
     if (A().open) Shutdown();
+    if (A().lingering) CloseDevice();
     AudioState& a = A();
     a.master = std::clamp(config.masterVolume, 0.0f, 1.0f);
     a.extraFolders = config.extraSoundFolders;
@@ -134,10 +146,12 @@ bool Audio::Setup(const AudioConfig& config) {
 void Audio::Shutdown() {
     AudioState& a = A();
     if (!a.open) return;
+    // Nothing sounds any more, but the device stays open, mixing silence: closing it would make
+    // quitting wait for SDL's mixing thread (CloseDevice). The next Setup closes it; at the end
+    // of the process the operating system does. Clips freed meanwhile still find the mixer.
     Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Mix_HaltMusic();
+    a.lingering = true;
     a.open = false;
     a.driver.clear();
     a.owner.clear();
