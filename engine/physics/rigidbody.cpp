@@ -47,6 +47,12 @@ void Rigidbody::SetIsKinematic(bool on) {
     if (state_) state_->world->BodySettingsChanged(*this);
 }
 
+void Rigidbody::SetInterpolation(RigidbodyInterpolation mode) {
+    if (mode == interpolation_) return;
+    interpolation_ = mode;
+    if (state_) state_->interpolated = false;  // the next step starts from where it is
+}
+
 void Rigidbody::SetDrag(float drag) {
     if (!std::isfinite(drag) || drag < 0) {
         Log::Error(DebugName(), ": drag must be >= 0, got ", drag, "; kept ", drag_);

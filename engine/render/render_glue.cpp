@@ -22,6 +22,7 @@ public:
         PublishScreenSize(window_->DrawableSize());
         return open;
     }
+    void WaitEvents(int timeoutMs) override { window_->WaitEvents(timeoutMs); }
     void RenderFrame(Scene* scene) override {
         Vec2 size = window_->DrawableSize();
         PublishScreenSize(size);

@@ -98,7 +98,11 @@ std::unique_ptr<Renderer> Renderer::Create(const RenderConfig& config) {
     } else {
         r = detail::CreateGlRenderer(config, g_lastError, g_lastMessage);
         if (!r) {
-            Log::Error("Renderer: ", g_lastMessage);
+            // No display is the caller's to tell the player (it may choose another mode).
+            if (g_lastError == RenderError::NoDisplay)
+                Log::Debug("Renderer: ", g_lastMessage);
+            else
+                Log::Error("Renderer: ", g_lastMessage);
             return nullptr;
         }
     }

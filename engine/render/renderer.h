@@ -35,6 +35,7 @@ struct RenderConfig {
 enum class RenderError {
     None,
     NoVideo,       ///< SDL video (or the offscreen EGL driver) could not start
+    NoDisplay,     ///< a window was asked for, but no display server answers
     NoWindow,      ///< the window could not be made
     NoContext,     ///< no OpenGL ES 3.0 context
     ShaderFailed,  ///< a built-in shader did not compile (a driver fault)
@@ -60,6 +61,9 @@ public:
     RenderMode mode() const { return config_.mode; }
     /// Handles window and input events; false once the player closed the window.
     virtual bool PumpEvents() = 0;
+    /// Sleeps until a window event arrives or `timeoutMs` pass (a paused loop's wait; it also
+    /// returns early on a signal). Returns at once when there is no window.
+    virtual void WaitEvents(int timeoutMs) { (void)timeoutMs; }
     /// Draws every enabled camera of the scene in depth order, then the overlays in order.
     virtual void RenderFrame(Scene* scene) = 0;
     /// Shows the frame (swaps buffers; waits for vsync when asked).

@@ -15,6 +15,8 @@ public:
     virtual ~Window() = default;
     /// Handles pending events (input, pause, resize); false once quit was asked for.
     virtual bool PumpEvents() = 0;
+    /// Sleeps until an event is queued or `timeoutMs` pass.
+    virtual void WaitEvents(int timeoutMs) = 0;
     /// Shows the back buffer.
     virtual void Swap() = 0;
     /// Drawable size in pixels.

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/core/log.h"
@@ -79,6 +80,9 @@ public:
         return !quit_;
     }
 
+    // The event stays queued for PumpEvents; the X11 driver waits on its connection, so this
+    // costs no CPU.
+    void WaitEvents(int timeoutMs) override { SDL_WaitEventTimeout(nullptr, timeoutMs); }
     void Swap() override { SDL_GL_SwapWindow(window_); }
     Vec2 DrawableSize() const override { return drawable_; }
 
@@ -148,6 +152,18 @@ private:
     Vec2 drawable_{1, 1};
 };
 
+// The one line a player reads when there is no display to open a window on.
+std::string NoDisplayMessage() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    std::string where;
+    if (w && *w) where = std::string("WAYLAND_DISPLAY=") + w;
+    if (x && *x) where += (where.empty() ? "" : " or ") + std::string("DISPLAY=") + x;
+    return (where.empty() ? std::string("no display to open a window on")
+                          : "no display server answers at " + where) +
+           " (use --offscreen or --headless to run without a window)";
+}
+
 WindowResult Fail(RenderError error, std::string message) {
     WindowResult r;
     r.error = error;
@@ -164,7 +180,18 @@ WindowResult CreateSdlWindow(const RenderConfig& config) {
     // process) is not sent offscreen too.
     const char* before = std::getenv("SDL_VIDEODRIVER");
     const std::string previous = before ? before : "";
-    if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (offscreen) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    } else if (previous.empty()) {
+        // A window goes to the display server the environment names, and nowhere else: SDL
+        // would otherwise go on to its offscreen driver when the server does not answer, and
+        // the game would run on with a window nobody can see.
+        std::string drivers;
+        if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w) drivers = "wayland";
+        if (const char* x = std::getenv("DISPLAY"); x && *x)
+            drivers += drivers.empty() ? "x11" : ",x11";
+        if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (offscreen) {
         if (before)
@@ -172,9 +199,18 @@ WindowResult CreateSdlWindow(const RenderConfig& config) {
         else
             unsetenv("SDL_VIDEODRIVER");
     }
-    if (started != 0)
+    if (!offscreen && previous.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    if (started != 0) {
+        if (!offscreen) return Fail(RenderError::NoDisplay, NoDisplayMessage());
         return Fail(RenderError::NoVideo,
                     std::string("SDL video did not start: ") + SDL_GetError());
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !offscreen && previous.empty() && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return Fail(RenderError::NoDisplay, NoDisplayMessage());
+    }
 
     Device::ApplyToVideo();  // the screen-sleep switch needs video up
     SDL_GL_ResetAttributes();
@@ -208,7 +244,7 @@ WindowResult CreateSdlWindow(const RenderConfig& config) {
     SDL_GL_MakeCurrent(window, context);
     if (SDL_GL_SetSwapInterval(!offscreen && config.vsync ? 1 : 0) != 0 && config.vsync &&
         !offscreen)
-        Log::Warning("Renderer: vsync is not available: ", SDL_GetError());
+        Log::Info("Renderer: no vsync here (", SDL_GetError(), "); the frame cap paces frames");
 
     WindowResult r;
     r.window = std::make_unique<SdlWindow>(window, context, !offscreen);
