@@ -10,7 +10,7 @@
 #include "app/signals.h"
 #include "engine/core/core.h"
 #include "engine/prefs/prefs.h"
-#include "engine/render/renderer.h"
+#include "engine/render/render.h"
 #include "game/boot/boot.h"
 
 namespace app {

@@ -8,7 +8,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/device/device.h"
-#include "engine/render/renderer.h"
+#include "engine/render/render.h"
 
 namespace app {
 using namespace engine;

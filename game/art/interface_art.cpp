@@ -11,8 +11,7 @@
 
 #include "engine/core/core.h"
 #include "engine/res/res.h"
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui.h"
 #include "game/art/art_style.h"
 #include "game/art/packed_art.h"
 

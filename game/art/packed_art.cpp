@@ -5,7 +5,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "engine/ui/sprite.h"
+#include "engine/ui/ui.h"
 #include "game/art/art_fingerprint.h"
 
 namespace game::art {

@@ -11,11 +11,11 @@
 #include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
-#include "engine/prefs/data_dir.h"
+#include "engine/prefs/prefs.h"
 #include "engine/res/res.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/gallery/ui_gallery.h"
 #include "engine/ui/ui.h"
+#include "engine/ui_gallery/ui_gallery.h"
 #include "game/art/interface_art.h"
 
 namespace game {

@@ -21,7 +21,7 @@
 #include "engine/ads/ads.h"
 #include "engine/core/core.h"
 #include "engine/prefs/prefs.h"
-#include "engine/render/renderer.h"
+#include "engine/render/render.h"
 #include "game/scene/game_scene.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/screens/ui_main.h"
 
 #include "engine/tween/tween.h"
-#include "engine/ui/button.h"
+#include "engine/ui/ui.h"
 #include "game/profile/user_data.h"
 #include "game/ui/ui_manager.h"
 

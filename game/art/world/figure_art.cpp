@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "engine/anim/humanoid_rig.h"
+#include "engine/anim/anim.h"
 #include "game/art/world/shape_builder.h"
 
 namespace game::art::world {

@@ -13,7 +13,7 @@
 
 #include "engine/core/core.h"
 #include "engine/res/res.h"
-#include "engine/ui/sprite.h"
+#include "engine/ui/ui.h"
 #include "game/art/interface_art.h"
 
 namespace game::art {
