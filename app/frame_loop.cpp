@@ -26,7 +26,8 @@ const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_
 LoopResult RunFrameLoop(Renderer& renderer, Scene& scene, const LoopSettings& settings) {
     LoopResult result;
     // Sounds hold while the device is paused and go on from where they were.
-    const int audioListener = Device::AddPauseListener([](bool paused) { Audio::SetPaused(paused); });
+    const int audioListener =
+        Device::AddPauseListener([](bool paused) { Audio::SetPaused(paused); });
     struct ListenerGone {
         int id;
         ~ListenerGone() {

@@ -110,8 +110,11 @@ BootResult Boot(const BootConfig& config) {
 
     Vec2 screen(config.width, config.height);
     if (config.render) {
-        s->renderer_ =
-            Renderer::Create({.mode = config.mode, .width = config.width, .height = config.height});
+        RenderConfig rc = config.window;
+        rc.mode = config.mode;
+        rc.width = config.width;
+        rc.height = config.height;
+        s->renderer_ = Renderer::Create(rc);
         if (!s->renderer_)
             return fail(BootError::Renderer,
                         "cannot start the renderer: " + Renderer::LastErrorMessage());

@@ -27,7 +27,7 @@ void UI_Gain::Awake() {
     if (wired_) return;
     wired_ = true;
     if (GameObject* g = m_Close_Btn_Obj.Get())
-        if (Button* b = g->GetComponent<Button>()) b->onClick.AddListener([this] { OnClick_Close_Btn(); });
+        if (Button* b = g->GetComponent<Button>()) b->onClick.AddListener(this, [this] { OnClick_Close_Btn(); });
 }
 
 void UI_Gain::Init(int _type, int _num, int _owedDraw) {
