@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/core/core.h"
 #include "engine/nav/nav.h"
 #include "game/world/world_types.h"
 

@@ -1,7 +1,6 @@
 #include "game/world/city_look.h"
 
-#include "engine/render/camera.h"
-#include "engine/render/light.h"
+#include "engine/render/render.h"
 
 namespace game {
 using namespace engine;

@@ -15,6 +15,9 @@ import random
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
+PROP_HEIGHT = {"bench": 0.9, "tree": 4.6, "lamp": 4.4, "drum": 0.9, "parked_car": 1.5,
+               "crate": 1.2, "kiosk": 2.8, "fountain": 1.7, "stall": 2.4, "barrier": 1.0,
+               "planter": 1.2, "bollard": 0.9}
 PROP_HALF = {  # must match PropHalfExtents in game/world/city_layout.cpp
     "bench": (0.9, 0.3), "tree": (0.3, 0.3), "lamp": (0.15, 0.15), "drum": (0.3, 0.3),
     "parked_car": (0.95, 2.1), "crate": (0.6, 0.6), "kiosk": (1.3, 1.0), "fountain": (2.2, 2.2),
@@ -34,6 +37,7 @@ class City:
                      "buildings": [], "props": [], "landmarks": [], "cars": [], "obstacles": [],
                      "playerPositions": [], "spawns": []}
         self.blocked = []  # (x, z, radius) kept clear of persons
+        self.solids = []  # (x, z, radius, height) that block a view
 
     def rect(self, key, x0, z0, x1, z1):
         self.data[key].append([r1(x0), r1(z0), r1(x1), r1(z1)])
@@ -51,6 +55,24 @@ class City:
         (into if into is not None else self.data["props"]).append(p)
         hx, hz = PROP_HALF[kind]
         self.blocked.append((x, z, math.hypot(hx, hz) + 0.9))
+        self.solids.append((x, z, math.hypot(hx, hz) + 0.25, PROP_HEIGHT[kind] + 0.3))
+
+    def in_view(self, x, z):
+        """Seen at 1 m and 1.6 m from every player position, past props and buildings."""
+        for p in self.data["playerPositions"]:
+            cx, cy, cz = p["camera"]
+            for h in (1.0, 1.6):
+                for k in range(1, 200):
+                    t = k / 200
+                    px, py, pz = cx + (x - cx) * t, cy + (h - cy) * t, cz + (z - cz) * t
+                    for sx, sz, sr, sh in self.solids:
+                        if py < sh and math.hypot(px - sx, pz - sz) < sr:
+                            return False
+                    for b in self.data["buildings"]:
+                        x0, z0, x1, z1 = b["box"]
+                        if py < b["height"] + 0.6 and x0 - 0.2 <= px <= x1 + 0.2 and z0 - 0.2 <= pz <= z1 + 0.2:
+                            return False
+        return True
 
     def obstacle(self, url, props):
         entry = {"url": url, "props": []}
@@ -73,7 +95,7 @@ class City:
             d = self.rng.uniform(spread * 0.5, spread)
             px, pz = x + d * math.cos(a), z + d * math.sin(a)
             if (zone[0] <= px <= zone[2] and zone[1] <= pz <= zone[3] and self.clear(px, pz)
-                    and self.on_walkable(px, pz, 0.6)):
+                    and self.on_walkable(px, pz, 1.0)):
                 return [r1(px), r1(pz)]
         raise RuntimeError(f"{self.name}: no free point near {x}, {z}")
 
@@ -85,7 +107,7 @@ class City:
             for i in range(cols):
                 x = x0 + (i + 0.5) * (x1 - x0) / cols + self.rng.uniform(-0.8, 0.8)
                 z = z0 + (j + 0.5) * (z1 - z0) / rows + self.rng.uniform(-0.8, 0.8)
-                if not self.clear(x, z):
+                if not self.clear(x, z) or not self.on_walkable(x, z, 1.0) or not self.in_view(x, z):
                     continue
                 kind = kinds[(len(self.data["spawns"])) % len(kinds)]
                 esc = [self.point_near(ex, ez, 1.5, (ex - 3, ez - 3, ex + 3, ez + 3))
@@ -126,7 +148,7 @@ class City:
                       "viewSpeed": 600})
         for s in self.data["spawns"]:
             for x, z in s.get("patrol", []) + s.get("escape", []) + ([s["at"]] if "at" in s else []):
-                if not self.on_walkable(x, z, 0.4):
+                if not self.on_walkable(x, z, 0.9):
                     raise RuntimeError(f"{self.name}: {x}, {z} is off the walkable ground")
         path = os.path.join(ROOT, "assets", "Cities", self.name + ".json")
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -204,9 +226,8 @@ def harbour():
     c.player((27.5, 14, -6), (3, 0, 0))
     exits = [(-18, -17), (18, -17), (0, 30), (-24, 0), (24, -2), (-12, -24), (12, -24)]
     kinds = ["patrol", "patrol3", "stand", "patrol", "patrol3", "patrol", "jog", "patrol"]
-    c.spawns((-21, -16, 21, 10), 7, 4, exits, kinds)
+    c.spawns((-21, -16, 21, 10), 8, 4, exits, kinds)
     c.spawns((-2, 18, 2, 36), 1, 3, exits, ["patrol", "stand", "patrol"])
-    c.spawns((-58, -30.2, 58, -27), 3, 1, exits, ["patrol"])
     c.finish()
 
 
@@ -271,7 +292,7 @@ def oldtown():
     c.player((30.5, 15, 3), (0, 0, 0))
     exits = [(0, -27), (0, 27), (-29, 0), (29, 0), (-15, 0), (15, 0)]
     kinds = ["patrol", "patrol3", "patrol", "stand", "patrol3", "jog", "patrol", "patrol"]
-    c.spawns((-17, -15, 17, 13), 7, 5, exits, kinds)
+    c.spawns((-17, -15, 17, 13), 7, 6, exits, kinds)
     c.finish()
 
 
@@ -327,7 +348,7 @@ def downtown():
     exits = [(-5.5, 0), (5.5, 0), (0, -5.5), (0, 5.5), (-18, -9), (18, 9), (-9, 18), (9, -18)]
     kinds = ["patrol", "patrol3", "stand", "patrol", "jog", "patrol3", "patrol", "patrol"]
     for zone in [(-20, -20, -6, -6), (6, -20, 20, -6), (-20, 6, -6, 20), (6, 6, 20, 20)]:
-        c.spawns(zone, 3, 3, exits, kinds)
+        c.spawns(zone, 4, 3, exits, kinds)
     c.finish()
 
 
