@@ -26,6 +26,7 @@ GameObject* CreateRow(const std::string& name, const std::string& key, Transform
     Text* label = CreateLabel(key, row->transform(), {400, 100}, kBodySize, ui::colours::kNavy,
                               TextAnchor::MiddleLeft);
     ui::SetRect(label->rectTransform(), {0, 0.5f}, {0, 0.5f}, {140, 0}, {400, 100}, {0, 0.5f});
+    FitOnOneLine(label);
     return row;
 }
 
@@ -68,6 +69,7 @@ GameObject* BuildPausePanel(Transform* root) {
 
     Text* title = CreateLabel("txt_pause_title", c, {760, 130}, kTitleSize);
     title->fontStyle = FontStyle::Bold;
+    FitOnOneLine(title);
     ui::SetRect(title->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0, -100}, {760, 130});
 
     Button* sound = CreateSwitch("Sound_Btn", "txt_pause_sound", c, -250, art::kIconSoundOn);
@@ -88,6 +90,8 @@ GameObject* BuildPausePanel(Transform* root) {
     Button* home = CreateLabelButton("ReturnMain_Btn", "txt_main_menu", c, {370, 150},
                                      ui::colours::kTeal);
     ui::SetRect(home->rectTransform(), {0.5f, 0}, {0.5f, 0}, {200, 80}, {370, 150}, {0.5f, 0});
+
+    for (Button* b : {resume, restart, home}) FitOnOneLine(Caption(b));
 
     auto* pause = panel->AddComponent<UI_Pause>();
     // Room for the large top banner: it is 250 / 360 of the screen's width tall; the card moves
