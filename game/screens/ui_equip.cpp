@@ -1,9 +1,7 @@
 #include "game/screens/ui_equip.h"
 
 #include "engine/tween/tween.h"
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 #include "game/content/fp_music.h"
 #include "game/content/ui_config.h"
 #include "game/profile/profile_commit.h"
@@ -21,9 +19,10 @@ using namespace engine;
 
 namespace {
 
-void Bind(const Ref<GameObject>& obj, std::function<void()> fn) {
+// Wires a button to a handler of `owner`, for as long as the owner lives.
+void Bind(const Ref<GameObject>& obj, const Object* owner, std::function<void()> fn) {
     if (GameObject* g = obj.Get())
-        if (Button* b = g->GetComponent<Button>()) b->onClick.AddListener(std::move(fn));
+        if (Button* b = g->GetComponent<Button>()) b->onClick.AddListener(owner, std::move(fn));
 }
 
 template <typename T>
@@ -51,14 +50,14 @@ void UI_Equip::Awake() {
     instance = this;
     if (wired_) return;
     wired_ = true;
-    Bind(m_Return_Btn_Obj, [this] { OnClick_Return_Btn(); });
-    Bind(m_Weapon_Btn_Obj, [this] { OnClick_Weapon_Btn(); });
-    Bind(m_Scope_Btn_Obj, [this] { OnClick_Scope_Btn(); });
-    Bind(m_Pendant_Btn_Obj, [this] { OnClick_Pendant_Btn(); });
-    Bind(m_FreeDebris_Btn_Obj, [this] { OnClick_FreeDebris_Btn(); });
-    Bind(m_DebrisUnlock_Btn_Obj, [this] { OnClick_DebrisUnlock_Btn(); });
-    Bind(m_OpenGift_Btn_Obj, [this] { OnClick_OpenGift_Btn(); });
-    Bind(m_CloseGift_Btn_Obj, [this] { OnClick_CloseGift_Btn(); });
+    Bind(m_Return_Btn_Obj, this, [this] { OnClick_Return_Btn(); });
+    Bind(m_Weapon_Btn_Obj, this, [this] { OnClick_Weapon_Btn(); });
+    Bind(m_Scope_Btn_Obj, this, [this] { OnClick_Scope_Btn(); });
+    Bind(m_Pendant_Btn_Obj, this, [this] { OnClick_Pendant_Btn(); });
+    Bind(m_FreeDebris_Btn_Obj, this, [this] { OnClick_FreeDebris_Btn(); });
+    Bind(m_DebrisUnlock_Btn_Obj, this, [this] { OnClick_DebrisUnlock_Btn(); });
+    Bind(m_OpenGift_Btn_Obj, this, [this] { OnClick_OpenGift_Btn(); });
+    Bind(m_CloseGift_Btn_Obj, this, [this] { OnClick_CloseGift_Btn(); });
 }
 
 void UI_Equip::OnDestroy() {

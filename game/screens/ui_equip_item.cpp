@@ -1,8 +1,7 @@
 #include "game/screens/ui_equip_item.h"
 
 #include "engine/tween/tween.h"
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui.h"
 #include "game/content/ui_config.h"
 #include "game/profile/user_data.h"
 #include "game/screens/ui_equip.h"
@@ -44,7 +43,7 @@ void UI_Equip_Item::Awake() {
     if (wired_) return;
     wired_ = true;
     if (Button* b = gameObject()->GetComponent<Button>())
-        b->onClick.AddListener([this] { OnClick_Equip_Btn(); });
+        b->onClick.AddListener(this, [this] { OnClick_Equip_Btn(); });
     if (!m_CurClick_Obj.Get())
         if (Transform* child = transform()->GetChild(1)) m_CurClick_Obj = child->gameObject();
 }

@@ -1,8 +1,6 @@
 #include "game/screens/ui_gain.h"
 
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 #include "game/profile/profile_commit.h"
 #include "game/profile/user_data.h"
 #include "game/screens/progression_world.h"
@@ -29,7 +27,7 @@ void UI_Gain::Awake() {
     if (wired_) return;
     wired_ = true;
     if (GameObject* g = m_Close_Btn_Obj.Get())
-        if (Button* b = g->GetComponent<Button>()) b->onClick.AddListener([this] { OnClick_Close_Btn(); });
+        if (Button* b = g->GetComponent<Button>()) b->onClick.AddListener(this, [this] { OnClick_Close_Btn(); });
 }
 
 void UI_Gain::Init(int _type, int _num, int _owedDraw) {
