@@ -7,6 +7,7 @@
 #include "game/profile/profile_commit.h"
 #include "game/profile/user_data.h"
 #include "game/screens/progression_world.h"
+#include "game/tables/award_type.h"
 #include "game/screens/ui_equip_item.h"
 #include "game/screens/ui_prompt.h"
 #include "game/screens/ui_top.h"
@@ -229,15 +230,15 @@ void UI_Equip::OnShow_UI_Obj_2() {
     ProfileCommit commit;
     if (initType == 2) {
         lottoID = UI_Config::GetRandom_WeaponID();
-        progression::SetAwardObj(m_Award_Img.Get(), nullptr, 50, lottoID);
+        progression::SetAwardObj(m_Award_Img.Get(), nullptr, award_type::Weapon, lottoID);
         UserData::SetUnlockWeapon(lottoID, 1);
     } else if (initType == 3) {
         lottoID = UI_Config::GetRandom_ScopeID();
-        progression::SetAwardObj(m_Award_Img.Get(), nullptr, 60, lottoID);
+        progression::SetAwardObj(m_Award_Img.Get(), nullptr, award_type::Scope, lottoID);
         UserData::SetUnlockScope(lottoID, 1);
     } else if (initType == 4) {
         lottoID = UI_Config::GetRandom_PendantID();
-        progression::SetAwardObj(m_Award_Img.Get(), nullptr, 70, lottoID);
+        progression::SetAwardObj(m_Award_Img.Get(), nullptr, award_type::Pendant, lottoID);
         UserData::SetUnlockPendant(lottoID, 1);
     }
     curEquipID = lottoID;
