@@ -158,6 +158,12 @@ public:
                         int createNum);
 
 private:
+    /// The target's city in place (kept when a city of that name is there already).
+    void PlaceCity(const TargetData& data);
+    /// EnemyPos_List := the city's spawn positions that the target lists, in its order.
+    void CollectSpawnPositions(const TargetData& data);
+    engine::Sequence IOnAddAwardAnim(int type, int num, engine::Vec3 startPos, engine::Vec3 endPos,
+                                     int createNum);
     void Assign(const int* argument);
     void AssignContentDefined(const LevelData& record);
     void AssignGenerated();
