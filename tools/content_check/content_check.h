@@ -17,6 +17,9 @@ struct Rules {
     int currentMode = 1;
     int maxGroups = 3;         ///< mannequins in the drawing screen and slots in the target strip
     double minLightness = 20;  ///< CIE L* gap between two colours of one garment cut and pattern
+    /// CIE76 distance two such colours keep under normal vision and under the protanopia,
+    /// deuteranopia and tritanopia simulations.
+    double minColourDistance = 20;
 };
 
 /// Checks the content under `assets` (the folder holding Config/, Language/, Clue_Language/).

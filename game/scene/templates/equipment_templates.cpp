@@ -228,10 +228,10 @@ GameObject* BuildAwardIcon(Transform* parent, int type) {
 }  // namespace
 
 const std::array<const char*, 5>& AwardSpritePaths() {
-    static const std::array<const char*, 5> paths = {art::kIconGold, art::kIconStar,
-                                                    art::kIconWeaponFragment,
-                                                    art::kIconScopeFragment,
-                                                    art::kIconPendantFragment};
+    static const std::array<const char*, 5> paths = {game::art::kIconGold, game::art::kIconStar,
+                                                    game::art::kIconWeaponFragment,
+                                                    game::art::kIconScopeFragment,
+                                                    game::art::kIconPendantFragment};
     return paths;
 }
 

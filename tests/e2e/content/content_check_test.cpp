@@ -176,6 +176,28 @@ const Break kBreaks[] = {
          });
      },
      "(id 116): color: green next to red of clues[0] (id 101) (same cut and pattern)"},
+    {"RedAndBrownOnTheSameCutMergeUnderProtanopia",
+     [](const fs::path& a) {
+         EditJson(a / "Config/ClueConfig.json", [](json& j) {
+             json clue = j["clues"][0];
+             clue["id"] = 116;
+             clue["color"] = 11;
+             j["clues"].push_back(clue);
+         });
+     },
+     "(id 116): color: brown next to red of clues[0] (id 101) (same cut and pattern) come "
+     "within delta E 5 under protanopia"},
+    {"OrangeAndYellowOnTheSameCutMergeUnderDeuteranopia",
+     [](const fs::path& a) {
+         EditJson(a / "Config/ClueConfig.json", [](json& j) {
+             json clue = j["clues"][4];  // the yellow hoodie
+             clue["id"] = 116;
+             clue["color"] = 4;
+             j["clues"].push_back(clue);
+         });
+     },
+     "(id 116): color: orange next to yellow of clues[4] (id 105) (same cut and pattern) come "
+     "within delta E 15 under deuteranopia"},
     {"MisspeltField",
      [](const fs::path& a) {
          EditJson(a / "Config/ClueConfig.json", [](json& j) { j["clues"][3]["colour"] = 3; });
