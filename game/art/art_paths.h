@@ -92,6 +92,7 @@ inline constexpr char kIconRestart[] = "UI/Icon/Restart";
 inline constexpr char kIconRefresh[] = "UI/Icon/Refresh";
 inline constexpr char kIconBullet[] = "UI/Icon/Bullet";
 inline constexpr char kIconCrosshair[] = "UI/Icon/Crosshair";
+inline constexpr char kIconLanguage[] = "UI/Icon/Language";  ///< a globe
 
 // ---- effects, title and backgrounds ------------------------------------------------------------
 /// A soft gold glow, 128 × 128 (behind prizes; stretch it freely).

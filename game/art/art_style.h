@@ -112,7 +112,8 @@ enum class IconKind {
     Restart,
     Refresh,
     Bullet,
-    Crosshair
+    Crosshair,
+    Language
 };
 std::shared_ptr<engine::Sprite> DrawIcon(const char* path, IconKind kind);
 

@@ -81,6 +81,7 @@ std::vector<Piece> Catalogue() {
         {kIconRefresh, icon(IconKind::Refresh)},
         {kIconBullet, icon(IconKind::Bullet)},
         {kIconCrosshair, icon(IconKind::Crosshair)},
+        {kIconLanguage, icon(IconKind::Language)},
         {kEffectGlow, DrawGlow},
         {kEffectRays, DrawRays},
         {kTitleEmblem, DrawTitleEmblem},

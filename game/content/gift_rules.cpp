@@ -1,4 +1,5 @@
 // UI_Config's gift slots and reward rules.
+#include <algorithm>
 #include <climits>
 
 #include "engine/core/log.h"
@@ -96,12 +97,17 @@ void UI_Config::OnRefreshGift() {
     }
 }
 
+// A price never falls below its base (more free draws than draws, or a negative count, are not
+// a discount) and never wraps past the largest amount.
 int UI_Config::GetGiftLottoPrice() {
-    return (UserData::GetLottoGiftNum() - UserData::GetFreeLottoGiftNum()) * 1000 + 1000;
+    const long long paid =
+        (long long)UserData::GetLottoGiftNum() - UserData::GetFreeLottoGiftNum();
+    return int(std::clamp<long long>(paid * 1000 + 1000, 1000, INT_MAX));
 }
 
 int UI_Config::GetEquipLottoPrice(int type) {
-    return UserData::GetEquipLottoSum(type) * 50 + 100;
+    return int(
+        std::clamp<long long>((long long)UserData::GetEquipLottoSum(type) * 50 + 100, 100, INT_MAX));
 }
 
 bool UI_Config::IsAdaptiveUI() {

@@ -147,9 +147,10 @@ public:
     static int GetWin_LevelReward(int enemyNum) { return enemyNum * 100; }
     /// Head-shot bonus: headshotNum x 50.
     static int GetWin_HeadshotReward(int headshotNum) { return headshotNum * 50; }
-    /// Gold price of the next paid draw: (draws - free draws) x 1000 + 1000.
+    /// Gold price of the next paid draw: (draws - free draws) x 1000 + 1000, at least 1000.
     static int GetGiftLottoPrice();
-    /// Fragment price of an equipment draw of type 2, 3 or 4: EquipLottoSum x 50 + 100.
+    /// Fragment price of an equipment draw of type 2, 3 or 4: EquipLottoSum x 50 + 100, at least
+    /// 100.
     static int GetEquipLottoPrice(int type);
     /// True offline, else only when adverts are removed: screens then skip the banner offset.
     static bool IsAdaptiveUI();

@@ -7,6 +7,7 @@
 #include "game/content/fp_music.h"
 #include "game/content/ui_config.h"
 #include "game/scene/panels.h"
+#include "game/screens/ui_gain.h"
 #include "game/services/game_advert.h"
 #include "game/services/statistic_data.h"
 #include "game/ui/ui_manager.h"
@@ -62,6 +63,10 @@ GameSceneResult BuildGameScene() {
     GameObject* mainPanel = BuildMainPanel(r, bar);
     mainPanel->AddComponent<MenuMusic>();
     GameObject* loading = BuildLoadingPanel(r);
+    GameObject* pause = BuildPausePanel(r);
+    GameObject* equip = BuildEquipPanel(r, bar);
+    GameObject* gift = BuildGiftPanel(r, bar);
+    GameObject* gain = BuildGainPanel(r);
     GameObject* prompt = BuildPromptPanel(r);
     // The bar sits above every panel it accompanies (OpenPanel moves it there).
     bar->transform()->SetAsLastSibling();
@@ -70,11 +75,17 @@ GameSceneResult BuildGameScene() {
     manager->Uis[Index(UIID::UI_Main)] = mainPanel;
     manager->Uis[Index(UIID::UI_Loading)] = loading;
     manager->Uis[Index(UIID::UI_Top)] = bar;
+    manager->Uis[Index(UIID::UI_Pause)] = pause;
+    manager->Uis[Index(UIID::UI_Equip)] = equip;
+    manager->Uis[Index(UIID::UI_Gift)] = gift;
+    manager->Uis[Index(UIID::UI_Gain)] = gain;
     manager->Uis[Index(UIID::UI_Prompt)] = prompt;
 
     result.uiRoot = root;
     result.startUp = StartUp(root);
     if (result.startUp.config) result.startUp.config->MainCamera = camera;
+    // A prize that the last session won but did not live to pay is paid now.
+    if (result.startUp.ok) UI_Gain::PayOwedGifts();
     return result;
 }
 

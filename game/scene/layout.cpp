@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/res/res.h"
+#include "game/art/art_paths.h"
 #include "game/art/interface_art.h"
 #include "game/content/fp_music.h"
 #include "game/content/text_node.h"
@@ -41,6 +42,39 @@ Button* CreateLabelButton(const std::string& name, const std::string& key, Trans
     auto* sound = b->gameObject()->AddComponent<FP_BtnSound>();
     sound->audioClip = Resources::Load<AudioClip>("SFX/ui_button2");
     return b;
+}
+
+Image* CreateBackdrop(Transform* parent) {
+    return ui::CreateStretchedImage("Backdrop", parent, Vec4{1, 1, 1, 1}, Art(art::kPanelBackdrop));
+}
+
+GameObject* CreateCard(const std::string& name, Transform* parent, Vec2 size, Vec2 position) {
+    Image* card = ui::CreateImage(name, parent, size, Vec4{1, 1, 1, 1}, Art(art::kPanelCard));
+    ui::SetRect(card->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    return card->gameObject();
+}
+
+Button* CreateIconButton(const std::string& name, Transform* parent, const char* icon,
+                         float size) {
+    Image* face = ui::CreateImage(name, parent, {size, size}, ui::colours::kTeal);
+    auto* b = face->gameObject()->AddComponent<Button>();
+    b->targetGraphic = face;
+    art::StyleButton(*b, art::ButtonKind::Secondary);
+    // Lifted by half the darker bottom edge, so the glyph sits on the face.
+    CreatePicture("Icon", face->transform(), icon, {size * 0.62f, size * 0.62f}, {0, 4});
+    auto* sound = b->gameObject()->AddComponent<FP_BtnSound>();
+    sound->audioClip = Resources::Load<AudioClip>("SFX/ui_button2");
+    return b;
+}
+
+Image* CreatePicture(const std::string& name, Transform* parent, const char* path, Vec2 size,
+                     Vec2 position) {
+    Image* img = ui::CreateImage(name, parent, size, Vec4{1, 1, 1, 1}, Art(path));
+    ui::SetRect(img->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    img->type = ImageType::Simple;
+    img->preserveAspect = true;
+    img->raycastTarget = false;
+    return img;
 }
 
 }  // namespace game::scene

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ui/ui_manager.h"
-#include "tests/game/content/startup_fixture.h"
+#include "tests/fixtures/startup_fixture.h"
 
 namespace game {
 namespace {
@@ -90,8 +90,8 @@ TEST_F(StartUpTest, DayRolloverRunsOncePerDayHoweverOftenTheAppResumes) {
     ASSERT_TRUE(Launch().ok);
     Frames(2);
     for (int i = 0; i < 3; ++i) {
-        scene.SendApplicationPause(true);
-        scene.SendApplicationPause(false);
+        scene().SendApplicationPause(true);
+        scene().SendApplicationPause(false);
     }
     EXPECT_EQ(UserData::GetFirstGame(), 1);
     EXPECT_EQ(UserData::GetLoginDays(), 1);
@@ -99,14 +99,14 @@ TEST_F(StartUpTest, DayRolloverRunsOncePerDayHoweverOftenTheAppResumes) {
     UserData::SetRecentLevel(2);
     UserData::SetRecentLevel(3);
     GameClock::SetNow({2024, 3, 7, 23, 59, 59});
-    scene.SendApplicationPause(false);
+    scene().SendApplicationPause(false);
     EXPECT_EQ(UserData::GetFirstGame(), 1);
 
     GameClock::SetNow({2024, 3, 8, 0, 0, 1});  // just after midnight
-    scene.SendApplicationPause(true);
+    scene().SendApplicationPause(true);
     EXPECT_EQ(UserData::GetFirstGame(), 1) << "going to the background does nothing";
-    scene.SendApplicationPause(false);
-    scene.SendApplicationPause(false);
+    scene().SendApplicationPause(false);
+    scene().SendApplicationPause(false);
     EXPECT_EQ(UserData::GetFirstGame(), 2);
     EXPECT_EQ(UserData::GetLoginDays(), 2);
     EXPECT_EQ(Prefs::GetString("today"), "2024-03-08");
@@ -124,7 +124,7 @@ TEST_F(StartUpTest, LoginDayMilestonesFollowTheRolloversOfSuccessiveDays) {
     ASSERT_TRUE(Launch().ok);
     for (int day = 7; day <= 14; ++day) {
         GameClock::SetNow({2024, 3, day, 12, 0, 0});
-        scene.SendApplicationPause(false);
+        scene().SendApplicationPause(false);
     }
     EXPECT_EQ(UserData::GetLoginDays(), 8);
     std::vector<std::string> milestones;

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/analytics/analytics.h"
-#include "tests/game/profile/profile_fixture.h"
+#include "tests/fixtures/profile_fixture.h"
 
 namespace game {
 namespace {
@@ -23,13 +23,12 @@ class StatisticDataTest : public testing::ProfileFixture {
 protected:
     void SetUp() override {
         content.files["Settings/Analytics.json"] = kSettings;
+        boot.analytics = true;
         ProfileFixture::SetUp();
         UserData::SetReports(nullptr);
-        engine::Analytics::Setup({content.dir / "events"});
     }
     void TearDown() override {
-        if (stats) scene.DestroyImmediate(stats->gameObject());
-        engine::Analytics::Shutdown();
+        if (stats) scene().DestroyImmediate(stats->gameObject());
         ProfileFixture::TearDown();
     }
     StatisticData& Create() {
@@ -61,7 +60,6 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    engine::Scene scene;
     StatisticData* stats = nullptr;
     int seen = 0;
 };
@@ -252,13 +250,12 @@ TEST_F(StatisticDataTest, BadOrMissingSettingsSilenceOnlyTheAttributionService) 
     for (const Case& c : cases) {
         content.files["Settings/Analytics.json"] = c.text;
         content.Write();
-        engine::Analytics::Shutdown();
-        engine::Analytics::Setup({content.dir / "events"});
+        stats = nullptr;
+        OpenPrefs();  // the next run reads the settings again
         std::vector<std::string> warnings;
         int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view l) {
             if (level == engine::LogLevel::Warning) warnings.emplace_back(l);
         });
-        if (stats) scene.DestroyImmediate(stats->gameObject());
         StatisticData& s = Create();
         Events();
         s.OnStatistic_BannerView();

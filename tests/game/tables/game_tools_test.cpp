@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/tables/content_fixture.h"
+#include "tests/fixtures/content_fixture.h"
 
 namespace game {
 namespace {
