@@ -37,6 +37,7 @@ void FP_Bullet::Update() {
     // The hit test looks from the camera to the bullet, not along the bullet's own short step:
     // what the player sees under the bullet is what it strikes.
     Camera* camera = UI_Config::Instance ? UI_Config::Instance->MainCamera.Get() : nullptr;
+    if (!camera) camera = Camera::main();
     if (!camera) return;
     oriPos = camera->transform()->position();
     direction = transform()->position() - oriPos;
@@ -91,8 +92,7 @@ void FP_Bullet::OnTriggerEnter(Collider& other) {
 }
 
 void FP_Bullet::OnDestroyBullet() {
-    if (bulletType == BulletType::Bullet || bulletType == BulletType::Rocket)
-        Destroy(gameObject());
+    if (bulletType == BulletType::Bullet || bulletType == BulletType::Rocket) Destroy(gameObject());
 }
 
 }  // namespace game

@@ -47,7 +47,7 @@ void FP_CameraPos::Init(Vec3 startPos, Vec3 endPos) {
 }
 
 void FP_CameraPos::SetCurCamerPos(int type, float speed) {
-    Transform* target = type == 1 ? m_CamerEndPos_Tra.Get()
+    Transform* target = type == 1   ? m_CamerEndPos_Tra.Get()
                         : type == 0 ? m_CamerStartPos_Tra.Get()
                                     : nullptr;
     Transform* cur = m_CurCamerPos_Tra.Get();
@@ -81,6 +81,10 @@ void FP_CameraPos::OnRotate_Y(float y, float speed) {
         transform()->SetEulerAngles({kTiltUp, transform()->eulerAngles().y, 0});
     if (SignedTilt() > kTiltDown)
         transform()->SetEulerAngles({kTiltDown, transform()->eulerAngles().y, 0});
+}
+
+void FP_CameraFollow::LateUpdate() {
+    if (Transform* p = point.Get()) transform()->SetPosition(p->position());
 }
 
 }  // namespace game

@@ -57,4 +57,12 @@ public:
     float SignedTilt() const;
 };
 
+/// On the camera: keeps it on the rig's current camera point as that point slides.
+class FP_CameraFollow : public engine::Component {
+public:
+    /// Scene setting: the point followed.
+    engine::Ref<engine::Transform> point;
+    void LateUpdate() override;
+};
+
 }  // namespace game

@@ -70,7 +70,8 @@ Sequence FP_Game::IOnAddAwardAnim(int type, int num, Vec3 startPos, Vec3 endPos,
         UserData::SetUnlockScope(num, 1);
         UserData::SetRecentScope(num);
         GameObject* play = UIManager::GetUi(UIID::UI_Play);
-        if (play && play->activeSelf() && PlayScreen::instance) PlayScreen::instance->OnInit_Scope();
+        if (play && play->activeSelf() && PlayScreen::instance)
+            PlayScreen::instance->OnInit_Scope();
     } else if (type == 70) {
         UserData::SetUnlockPendant(num, 1);
         UserData::SetRecentPendant(num);
@@ -78,11 +79,20 @@ Sequence FP_Game::IOnAddAwardAnim(int type, int num, Vec3 startPos, Vec3 endPos,
     }
     co_await WaitForSeconds(1.0f);
     switch (type) {
-        case 0: UserData::AddGold(num); break;
-        case 2: UserData::AddWeaponDebris(num); break;
-        case 3: UserData::AddScopeDebris(num); break;
-        case 4: UserData::AddPendantDebris(num); break;
-        default: break;
+        case 0:
+            UserData::AddGold(num);
+            break;
+        case 2:
+            UserData::AddWeaponDebris(num);
+            break;
+        case 3:
+            UserData::AddScopeDebris(num);
+            break;
+        case 4:
+            UserData::AddPendantDebris(num);
+            break;
+        default:
+            break;
     }
 }
 

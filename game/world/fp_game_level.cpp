@@ -1,5 +1,6 @@
 // FP_Game's level construction: the city and its obstacle, the player and the camera, and the
 // crowd on the city's spawn positions.
+#if __has_include("game/world/fp_city.h")  // until the city lands
 #include <optional>
 #include <string>
 
@@ -224,7 +225,8 @@ void FP_Game::OnCreate_SimilarEnemy() {
         GameObject* copy = enemyPrefab.Instantiate(holder);
         if (!copy) return;
         copy->SetActive(true);
-        if (auto* enemy = copy->GetComponent<FP_Enemy>()) enemy->Init(revealed, pos, false, kind, -1);
+        if (auto* enemy = copy->GetComponent<FP_Enemy>())
+            enemy->Init(revealed, pos, false, kind, -1);
         copy->SetName(name);
     };
     for (int i = 0; i < similarEnemyNum; ++i) place(1, "Person_1_" + std::to_string(i));
@@ -234,3 +236,4 @@ void FP_Game::OnCreate_SimilarEnemy() {
 }
 
 }  // namespace game
+#endif

@@ -57,8 +57,8 @@ void FP_Player::OnInit_Weapon() {
                 m_Weapon_Obj = w;
             }
         } else {
-            Log::Warning("FP_Player: weapon ", equipped, " names no template at \"",
-                         record->prefab, "\"");
+            Log::Warning("FP_Player: weapon ", equipped, " names no template at \"", record->prefab,
+                         "\"");
         }
     }
     if (record) {
@@ -151,8 +151,8 @@ void FP_Player::OnLaunch(Vec3 endPos, bool isWin) {
     (void)isWin;
     Transform* muzzle = m_MuzzlePos_Tra.Get();
     const Vec3 start = muzzle ? muzzle->position() : transform()->position();
-    Transform* holder = FP_GameTra::instance ? FP_GameTra::instance->m_PlayerBullet_Tra.Get()
-                                             : nullptr;
+    Transform* holder =
+        FP_GameTra::instance ? FP_GameTra::instance->m_PlayerBullet_Tra.Get() : nullptr;
     if (!bulletPrefab.path.empty()) {
         if (GameObject* b = bulletPrefab.Instantiate(holder)) {
             b->transform()->SetPosition(start);

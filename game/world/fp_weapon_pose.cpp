@@ -25,8 +25,7 @@ void FP_WeaponPose::LateUpdate() {
     // Smoothstep on the raise so the weapon settles softly into place.
     const float down = 1.0f - raised_ * raised_ * (3 - 2 * raised_);
     const Vec3 offset = loweredOffset * down + reloadOffset * reload_;
-    const Quat turn =
-        math::FromEuler(loweredEuler * down) * math::FromEuler(reloadEuler * reload_);
+    const Quat turn = math::FromEuler(loweredEuler * down) * math::FromEuler(reloadEuler * reload_);
     transform()->SetLocalPosition(homePosition_ + offset);
     transform()->SetLocalRotation(homeRotation_ * turn);
 }

@@ -10,7 +10,8 @@ namespace game {
 class FP_WeaponPose : public engine::Component {
 public:
     // ---- Scene settings ----
-    /// Where the weapon goes when lowered, relative to the raised pose, metres. = (0.05, -0.4, -0.1)
+    /// Where the weapon goes when lowered, relative to the raised pose, metres. = (0.05, -0.4,
+    /// -0.1)
     engine::Vec3 loweredOffset{0.05f, -0.4f, -0.1f};
     /// How it turns when lowered, Euler degrees. = (35, -15, 10)
     engine::Vec3 loweredEuler{35, -15, 10};

@@ -34,8 +34,8 @@ enum class Look { Lit, Glow, Glass };
 std::vector<std::shared_ptr<Material>> Materials(const art::ArtModel& m, Look look) {
     std::vector<std::shared_ptr<Material>> out;
     for (Vec4 c : m.colours) {
-        auto mat = std::make_shared<Material>(c, look == Look::Lit ? ShaderKind::Lit
-                                                                   : ShaderKind::Unlit);
+        auto mat =
+            std::make_shared<Material>(c, look == Look::Lit ? ShaderKind::Lit : ShaderKind::Unlit);
         mat->name = m.mesh->name;
         mat->flatShading = look == Look::Lit;
         mat->transparent = look == Look::Glass || c.a < 1;
@@ -218,7 +218,8 @@ GameObject* BuildEscapeMarker(Transform* parent) {
 GameObject* BuildAwardIcon(Transform* parent, int type) {
     GameObject* root = GameObject::CreateUI("Award_" + std::to_string(type), parent, false);
     root->rectTransform()->SetSizeDelta({110, 110});
-    auto* image = root->AddComponent<Image>(Resources::Load<Sprite>(AwardSpritePaths()[size_t(type)]));
+    auto* image =
+        root->AddComponent<Image>(Resources::Load<Sprite>(AwardSpritePaths()[size_t(type)]));
     image->raycastTarget = false;
     image->preserveAspect = true;
     root->AddComponent<AddAward_Anim>();
@@ -228,10 +229,9 @@ GameObject* BuildAwardIcon(Transform* parent, int type) {
 }  // namespace
 
 const std::array<const char*, 5>& AwardSpritePaths() {
-    static const std::array<const char*, 5> paths = {game::art::kIconGold, game::art::kIconStar,
-                                                    game::art::kIconWeaponFragment,
-                                                    game::art::kIconScopeFragment,
-                                                    game::art::kIconPendantFragment};
+    static const std::array<const char*, 5> paths = {
+        game::art::kIconGold, game::art::kIconStar, game::art::kIconWeaponFragment,
+        game::art::kIconScopeFragment, game::art::kIconPendantFragment};
     return paths;
 }
 
@@ -242,8 +242,10 @@ void RegisterEquipmentTemplates() {
         Scene::RegisterTemplate("Prefabs/Pendant/Pendant_" + std::to_string(id),
                                 [id](Transform* p) { return BuildPendant(p, id); });
     }
-    Scene::RegisterTemplate(kPlayerBulletTemplate, [](Transform* p) { return BuildBullet(p, false); });
-    Scene::RegisterTemplate(kHeavyBulletTemplate, [](Transform* p) { return BuildBullet(p, true); });
+    Scene::RegisterTemplate(kPlayerBulletTemplate,
+                            [](Transform* p) { return BuildBullet(p, false); });
+    Scene::RegisterTemplate(kHeavyBulletTemplate,
+                            [](Transform* p) { return BuildBullet(p, true); });
     Scene::RegisterTemplate(kMuzzleFlashTemplate, BuildMuzzleFlash);
     Scene::RegisterTemplate(kHitMarkTemplate, BuildHitMark);
     Scene::RegisterTemplate(kWinEffectTemplate, BuildWinEffect);
