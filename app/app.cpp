@@ -8,9 +8,10 @@
 #include "app/cli.h"
 #include "app/frame_loop.h"
 #include "app/signals.h"
+#include "app/window_state.h"
 #include "engine/core/core.h"
 #include "engine/prefs/prefs.h"
-#include "engine/render/renderer.h"
+#include "engine/render/render.h"
 #include "game/boot/boot.h"
 
 namespace app {
@@ -65,16 +66,24 @@ int Run(const std::vector<std::string>& args) {
     const RenderMode renderMode = mode == Mode::Windowed    ? RenderMode::Windowed
                                   : mode == Mode::Offscreen ? RenderMode::Offscreen
                                                             : RenderMode::Headless;
-    game::BootResult booted = game::Boot({.dataDir = opt.dataDir,
-                                          .assetsDir = opt.assetsDir,
-                                          .seed = opt.seed,
-                                          .mode = renderMode,
-                                          .width = opt.windowWidth,
-                                          .height = opt.windowHeight,
-                                          .systemLanguage = opt.systemLanguage,
-                                          .offline = opt.offline,
-                                          .scene = opt.uiGallery ? game::BootScene::UiGallery
-                                                                 : game::BootScene::Game});
+    // A window opens where the player left it (window.json in the data folder).
+    const fs::path windowFile =
+        (opt.dataDir.empty() ? engine::DefaultDataDir() : fs::path(opt.dataDir)) / kWindowStateFile;
+    RenderConfig window{.width = opt.windowWidth, .height = opt.windowHeight};
+    if (renderMode == RenderMode::Windowed)
+        window =
+            WindowConfig(opt, opt.windowGiven ? std::nullopt : LoadWindowPlacement(windowFile));
+    game::BootResult booted =
+        game::Boot({.dataDir = opt.dataDir,
+                    .assetsDir = opt.assetsDir,
+                    .seed = opt.seed,
+                    .mode = renderMode,
+                    .width = window.width,
+                    .height = window.height,
+                    .window = window,
+                    .systemLanguage = opt.systemLanguage,
+                    .offline = opt.offline,
+                    .scene = opt.uiGallery ? game::BootScene::UiGallery : game::BootScene::Game});
     if (!booted) {
         std::string hint;
         if (booted.error == game::BootError::NoDataDir) hint = " (use --data-dir DIR)";
@@ -104,6 +113,8 @@ int Run(const std::vector<std::string>& args) {
     loop.maxFps = opt.maxFps ? *opt.maxFps : (loop.realTime ? kDefaultMaxFps : 0);
     loop.screenshots = opt.screenshots;
     const LoopResult ran = RunFrameLoop(*renderer, scene, loop);
+    if (std::optional<WindowPlacement> placed = renderer->windowPlacement())
+        SaveWindowPlacement(session.dataDir() / kWindowStateFile, *placed);
     const int64_t frame = ran.frames;
     const int exitCode = ran.exitCode;
     const char* modeName = mode == Mode::Windowed    ? "windowed"

@@ -77,17 +77,25 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         r.error = std::move(msg);
         return r;
     };
-    static const std::map<std::string, bool> known = {
-        {"--headless", false},   {"--offscreen", false},
-        {"--ui-gallery", false}, {"--autoplay", false},
-        {"--offline", false},    {"--help", false},
-        {"--version", false},    {"--frames", true},
-        {"--seconds", true},     {"--seed", true},
-        {"--data-dir", true},    {"--assets", true},
-        {"--window", true},      {"--screenshot", true},
-        {"--at-frame", true},    {"--system-language", true},
-        {"--log-level", true},   {"--max-fps", true},
-        {"-h", false}};
+    static const std::map<std::string, bool> known = {{"--headless", false},
+                                                      {"--offscreen", false},
+                                                      {"--ui-gallery", false},
+                                                      {"--autoplay", false},
+                                                      {"--offline", false},
+                                                      {"--help", false},
+                                                      {"--version", false},
+                                                      {"--frames", true},
+                                                      {"--seconds", true},
+                                                      {"--seed", true},
+                                                      {"--data-dir", true},
+                                                      {"--assets", true},
+                                                      {"--window", true},
+                                                      {"--screenshot", true},
+                                                      {"--at-frame", true},
+                                                      {"--system-language", true},
+                                                      {"--log-level", true},
+                                                      {"--max-fps", true},
+                                                      {"-h", false}};
     bool lastWasScreenshot = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i], value;

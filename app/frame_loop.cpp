@@ -8,7 +8,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/device/device.h"
-#include "engine/render/renderer.h"
+#include "engine/render/render.h"
 
 namespace app {
 using namespace engine;
@@ -24,7 +24,8 @@ constexpr int kPausedWaitMs = 250;
 LoopResult RunFrameLoop(Renderer& renderer, Scene& scene, const LoopSettings& settings) {
     LoopResult result;
     // Sounds hold while the device is paused and go on from where they were.
-    const int audioListener = Device::AddPauseListener([](bool paused) { Audio::SetPaused(paused); });
+    const int audioListener =
+        Device::AddPauseListener([](bool paused) { Audio::SetPaused(paused); });
     struct ListenerGone {
         int id;
         ~ListenerGone() {

@@ -4,11 +4,13 @@
 
 namespace app {
 
-FramePacer::FramePacer(int maxFps, Hooks hooks) : maxFps_(maxFps > 0 ? maxFps : 0), hooks_(std::move(hooks)) {
+FramePacer::FramePacer(int maxFps, Hooks hooks)
+    : maxFps_(maxFps > 0 ? maxFps : 0), hooks_(std::move(hooks)) {
     if (!hooks_.now) hooks_.now = [] { return Clock::now(); };
     if (!hooks_.sleep) hooks_.sleep = [](Clock::duration d) { std::this_thread::sleep_for(d); };
     if (maxFps_ > 0)
-        period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / maxFps_));
+        period_ = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / maxFps_));
 }
 
 void FramePacer::Wait() {

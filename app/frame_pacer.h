@@ -11,8 +11,8 @@ public:
     using Clock = std::chrono::steady_clock;
     /// Where the pacer reads the time and how it sleeps (tests replace both).
     struct Hooks {
-        std::function<Clock::time_point()> now;        ///< = Clock::now
-        std::function<void(Clock::duration)> sleep;    ///< = std::this_thread::sleep_for
+        std::function<Clock::time_point()> now;      ///< = Clock::now
+        std::function<void(Clock::duration)> sleep;  ///< = std::this_thread::sleep_for
     };
 
     /// At most `maxFps` frames per second; 0 lets frames run as fast as they come.

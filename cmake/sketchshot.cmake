@@ -29,12 +29,17 @@ if(SS_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# ss_library(NAME SOURCES a.cpp ... LIBS x y ...): a static library of ours, includes from the repo root.
+# ss_library(NAME SOURCES a.cpp ... LIBS x y ... [BACKENDS b ...]): a static library of ours,
+# includes from the repo root. LIBS are public (their headers show through ours); BACKENDS are the
+# third-party libraries the module wraps, linked privately so that no code above sees their headers.
 function(ss_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;BACKENDS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  if(ARG_BACKENDS)
+    target_link_libraries(${name} PRIVATE ${ARG_BACKENDS})
+  endif()
   ss_warnings(${name})
 endfunction()
 

@@ -1,4 +1,4 @@
-#include "engine/physics/world.h"
+#include "engine/physics/world_private.h"
 
 #include <algorithm>
 #include <cmath>

@@ -126,12 +126,12 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::SaveScreenshotPng(const std::string& path) {
-    std::vector<uint8_t> px = ReadPixels();
+    Vec2 size;
+    std::vector<uint8_t> px = ReadWindowPixels(size);
     if (px.empty()) {
         Log::Error("Renderer: no frame to save as ", path, " (headless renderers draw nothing)");
         return false;
     }
-    Vec2 size = DrawableSize();
     int w = int(size.x), h = int(size.y);
     if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
         Log::Error("Renderer: cannot write the screenshot ", path);

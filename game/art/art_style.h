@@ -4,7 +4,7 @@
 // along the top) and the drawing functions each file provides.
 #include <memory>
 
-#include "engine/ui/sprite.h"
+#include "engine/ui/ui.h"
 #include "game/art/canvas.h"
 
 namespace game::art {

@@ -1,6 +1,6 @@
 #include "game/content/fp_music.h"
 
-#include "engine/ui/button.h"
+#include "engine/ui/ui.h"
 #include "game/content/ui_config.h"
 
 namespace game {

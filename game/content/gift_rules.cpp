@@ -2,8 +2,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/core/log.h"
-#include "engine/core/random.h"
+#include "engine/core/core.h"
 #include "engine/device/device.h"
 #include "game/tables/game_tools.h"
 #include "game/content/ui_config.h"

@@ -1,5 +1,5 @@
 // UI_Config's language texts: the per-language interface and clue tables, and the language choice.
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/device/device.h"
 #include "game/tables/game_tools.h"
 #include "game/tables/static_data.h"

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/prefs/prefs.h"
 #include "game/tables/content_tables.h"
 #include "game/tables/game_clock.h"

@@ -1,7 +1,6 @@
 #include "game/scene/game_scene.h"
 
-#include "engine/render/camera.h"
-#include "engine/render/light.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/art/interface_art.h"
 #include "game/content/fp_music.h"

@@ -2,7 +2,7 @@
 // category tabs (rifle, scope, charm), a 3 x 2 grid of item cells, and at the bottom the
 // free-fragments and unlock buttons, each with its fragment icon and number. The unlock view
 // lies over the whole screen: the closed gift, the burst that opens it, the new item.
-#include "engine/core/scene.h"
+#include "engine/core/core.h"
 #include "game/art/art_paths.h"
 #include "game/art/interface_art.h"
 #include "game/scene/grid_flow.h"

@@ -1,8 +1,7 @@
 #include "game/screens/progression_world.h"
 
 #include "engine/res/res.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 #include "game/art/art_paths.h"
 #include "game/content/ui_config.h"
 #include "game/profile/profile_commit.h"

@@ -1,9 +1,7 @@
 #include "game/screens/ui_equip.h"
 
 #include "engine/tween/tween.h"
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 #include "game/content/fp_music.h"
 #include "game/content/ui_config.h"
 #include "game/profile/profile_commit.h"

@@ -1,8 +1,7 @@
 #include "game/screens/ui_equip_item.h"
 
 #include "engine/tween/tween.h"
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui.h"
 #include "game/content/ui_config.h"
 #include "game/profile/user_data.h"
 #include "game/screens/ui_equip.h"

@@ -1,8 +1,6 @@
 #include "game/screens/ui_gain.h"
 
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 #include "game/profile/profile_commit.h"
 #include "game/profile/user_data.h"
 #include "game/screens/progression_world.h"

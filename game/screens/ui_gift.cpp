@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/ui/button.h"
-#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 #include "game/content/fp_music.h"
 #include "game/content/ui_config.h"
 #include "game/profile/profile_commit.h"

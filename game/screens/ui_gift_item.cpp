@@ -1,7 +1,6 @@
 #include "game/screens/ui_gift_item.h"
 
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 #include "game/profile/user_data.h"
 #include "game/screens/progression_world.h"
 

@@ -1,9 +1,11 @@
 #include "game/screens/ui_main.h"
 
 #include "engine/tween/tween.h"
-#include "engine/ui/button.h"
+#include "engine/ui/ui.h"
 #include "game/profile/user_data.h"
 #include "game/ui/ui_manager.h"
+#include "game/world/fp_game.h"
+#include "game/world/fp_game_tra.h"
 
 namespace game {
 using namespace engine;
@@ -27,7 +29,7 @@ void UI_Main::OpenPanel() {
 }
 
 void UI_Main::Init() {
-    if (world.clearWorld) world.clearWorld();
+    if (FP_GameTra::instance) FP_GameTra::instance->Init();
     if (world.createCity) world.createCity(0);
     if (world.createCamera) world.createCamera(0);
     if (world.hideWeapon) world.hideWeapon();
@@ -73,7 +75,7 @@ Sequence UI_Main::IOnClick_SelectTarget_Btn() {
     }
     co_await WaitForSeconds(0.5f);
     if (UserData::GetRecentMode() == 1 && UserData::GetRecentLevel() == 1) {
-        if (world.setTargetId) world.setTargetId();
+        if (FP_Game::instance) FP_Game::instance->SetTargetID();
     } else {
         UIManager::OpenUI(UIID::UI_SelectTarget, UIID::UI_None);
     }

@@ -1,8 +1,6 @@
 #include "game/screens/ui_pause.h"
 
-#include "engine/ui/button.h"
-#include "engine/ui/dropdown.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui.h"
 #include "game/content/ui_config.h"
 #include "game/profile/user_data.h"
 #include "game/screens/progression_world.h"

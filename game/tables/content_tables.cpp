@@ -2,7 +2,7 @@
 
 #include "engine/core/core.h"
 #include "engine/res/res.h"
-#include "engine/ui/sprite.h"
+#include "engine/ui/ui.h"
 #include "game/tables/game_tools.h"
 #include "game/tables/static_data.h"
 

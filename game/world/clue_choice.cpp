@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "game/world/world_random.h"
 
 namespace game {

@@ -18,10 +18,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/anim/animator.h"
+#include "engine/anim/anim.h"
 #include "engine/nav/nav.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
+#include "engine/render/render.h"
 #include "game/tables/content_records.h"
 #include "game/world/fp_enemy_pos.h"
 #include "game/world/fp_person.h"

@@ -1,5 +1,5 @@
 // The appearance of a person: clues put on the figure's parts.
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/render.h"
 #include "game/world/clue_choice.h"
 #include "game/world/fp_enemy.h"
 #include "game/world/fp_enemy_parts.h"

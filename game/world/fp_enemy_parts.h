@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
-#include "engine/render/texture.h"
+#include "engine/render/render.h"
 #include "game/tables/content_tables.h"
 
 namespace game {

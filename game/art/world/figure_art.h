@@ -13,8 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/mesh.h"
-#include "engine/render/texture.h"
+#include "engine/render/render.h"
 
 namespace game::art::world {
 

@@ -1,7 +1,7 @@
 #include "game/art/world/model.h"
 
-#include "engine/core/math.h"
-#include "engine/render/mesh_builder.h"
+#include "engine/core/core.h"
+#include "engine/render/render.h"
 
 namespace game::art::world {
 using namespace engine;

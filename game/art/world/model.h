@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
-#include "engine/render/mesh.h"
+#include "engine/core/core.h"
+#include "engine/render/render.h"
 
 namespace game::art::world {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/mesh.h"
+#include "engine/render/render.h"
 
 namespace game::art::world {
 

@@ -1,6 +1,6 @@
 #include "game/scene/templates/equip_item.h"
 
-#include "engine/core/scene.h"
+#include "engine/core/core.h"
 #include "engine/ui/ui.h"
 #include "engine/res/res.h"
 #include "game/art/art_paths.h"

@@ -3,7 +3,7 @@
 #include "engine/anim/anim.h"
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/render.h"
 #include "game/art/world/figure_art.h"
 #include "game/tables/static_data.h"
 #include "game/world/fp_enemy.h"

@@ -91,12 +91,18 @@ TEST_F(BootTest, AFailedBootSaysWhyAndLeavesNothingRunning) {
     fs::create_directories(dir / "assets/Config");  // an assets folder with no content in it
     std::ofstream(dir / "plain-file") << "not a folder";
     const std::vector<Case> cases = {
-        {"missing assets", {.dataDir = dir / "a", .assetsDir = dir / "none"}, BootError::NoAssets,
+        {"missing assets",
+         {.dataDir = dir / "a", .assetsDir = dir / "none"},
+         BootError::NoAssets,
          "the assets folder " + (dir / "none").string() + " does not exist"},
-        {"no content", {.dataDir = dir / "b", .assetsDir = dir / "assets"}, BootError::Content,
+        {"no content",
+         {.dataDir = dir / "b", .assetsDir = dir / "assets"},
+         BootError::Content,
          "Config/LanguageConfig"},
-        {"data folder under a file", {.dataDir = dir / "plain-file" / "data"},
-         BootError::DataDirUnwritable, "cannot create the data folder"},
+        {"data folder under a file",
+         {.dataDir = dir / "plain-file" / "data"},
+         BootError::DataDirUnwritable,
+         "cannot create the data folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
