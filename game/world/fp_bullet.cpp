@@ -1,6 +1,6 @@
 #include "game/world/fp_bullet.h"
 
-#include "engine/render/camera.h"
+#include "engine/render/render.h"
 #include "game/content/ui_config.h"
 #include "game/tables/static_data.h"
 #include "game/world/fp_enemy_collision.h"

@@ -1,6 +1,6 @@
 #include "game/world/fp_camera_pos.h"
 
-#include "engine/render/camera.h"
+#include "engine/render/render.h"
 #include "game/world/fp_game.h"
 #include "game/world/fp_player.h"
 

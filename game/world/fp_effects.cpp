@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/render/camera.h"
+#include "engine/render/render.h"
 
 namespace game {
 using namespace engine;

@@ -1,8 +1,7 @@
 // FP_Game's awards: how each award is shown, and the fly-in that pays it.
 #include <string>
 
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 #include "game/content/ui_config.h"
 #include "game/profile/user_data.h"
 #include "game/ui/ui_manager.h"

@@ -1,6 +1,5 @@
 // FP_Game's level construction: the city and its obstacle, the player and the camera, and the
 // crowd on the city's spawn positions.
-#if __has_include("game/world/fp_city.h")  // until the city lands
 #include <optional>
 #include <string>
 
@@ -236,4 +235,3 @@ void FP_Game::OnCreate_SimilarEnemy() {
 }
 
 }  // namespace game
-#endif

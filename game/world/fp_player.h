@@ -2,7 +2,7 @@
 // FP_Player: the unseen marksman at the camera. Carries the equipped weapon and the pendant on
 // it, raises and lowers them as the scope closes and opens, plays the weapon's sounds and fires
 // bullets. One in the scene (FP_Player::instance).
-#include "engine/anim/animator.h"
+#include "engine/anim/anim.h"
 #include "engine/core/core.h"
 #include "game/tables/content_tables.h"
 #include "game/world/fp_person.h"

@@ -2,7 +2,7 @@
 // FP_WeaponPose: the player's weapon animation. On the weapon anchor, it eases the anchor
 // between the lowered and the raised pose by the player's "IsShow" flag, and dips and rolls it
 // into the reload pose by "IsRefresh". The raised pose is the anchor's placement in the scene.
-#include "engine/anim/animator.h"
+#include "engine/anim/anim.h"
 #include "engine/core/core.h"
 
 namespace game {

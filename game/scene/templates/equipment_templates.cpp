@@ -6,9 +6,9 @@
 
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/render.h"
 #include "engine/res/res.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui.h"
 #include "game/art/art_paths.h"
 #include "game/art/world/effect_art.h"
 #include "game/art/world/pendant_art.h"

@@ -1,6 +1,6 @@
 #include "game/scene/templates/player_rig.h"
 
-#include "engine/anim/animator.h"
+#include "engine/anim/anim.h"
 #include "engine/physics/physics.h"
 #include "game/scene/templates/equipment_templates.h"
 #include "game/tables/static_data.h"

@@ -20,7 +20,8 @@ protected:
         Log::SetStderr(false);
         RenderSettings::Reset();
         renderer = Renderer::Create({.mode = RenderMode::Offscreen, .width = W, .height = H});
-        if (!renderer) GTEST_SKIP() << "no offscreen rendering here: " << Renderer::LastErrorMessage();
+        if (!renderer)
+            GTEST_SKIP() << "no offscreen rendering here: " << Renderer::LastErrorMessage();
         game::scene::RegisterEquipmentTemplates();
         GameObject* cam = GameObject::Create("Camera");
         camera = cam->AddComponent<Camera>();
@@ -53,7 +54,8 @@ protected:
             for (int x = int(s.x) - half; x < int(s.x) + half; ++x) {
                 if (x < 0 || y < 0 || x >= W || y >= H) continue;
                 const size_t i = (size_t(H - 1 - y) * W + size_t(x)) * 4;
-                if (std::abs(px[i] - 237) + std::abs(px[i + 1] - 240) + std::abs(px[i + 2] - 245) > 40)
+                if (std::abs(px[i] - 237) + std::abs(px[i + 1] - 240) + std::abs(px[i + 2] - 245) >
+                    40)
                     ++n;
             }
         return n;

@@ -1,7 +1,7 @@
 #pragma once
 // The marksman's side on top of the persons' scene: the real weapon and pendant tables, the
 // equipment templates, a main camera, the camera rig and the player.
-#include "engine/render/camera.h"
+#include "engine/render/render.h"
 #include "engine/tween/tween.h"
 #include "game/profile/user_data.h"
 #include "game/scene/templates/equipment_templates.h"
