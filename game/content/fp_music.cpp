@@ -78,7 +78,7 @@ void FP_Music::PlayBGM() {
 
 void FP_BtnSound::Start() {
     if (Button* b = gameObject()->GetComponent<Button>())
-        b->onClick.AddListener([this] { OnClick_PlaySound(); });
+        b->onClick.AddListener(this, [this] { OnClick_PlaySound(); });
 }
 
 void FP_BtnSound::OnClick_PlaySound() {

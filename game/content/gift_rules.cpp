@@ -4,6 +4,7 @@
 
 #include "engine/core/core.h"
 #include "engine/device/device.h"
+#include "game/tables/award_type.h"
 #include "game/tables/game_tools.h"
 #include "game/content/ui_config.h"
 #include "game/profile/user_data.h"
@@ -81,8 +82,10 @@ void UI_Config::OnRefreshGift() {
             int type, fragments;
             int (*draw)();
         };
-        for (const Whole& w : {Whole{70, 4, GetRandom_PendantID}, Whole{60, 3, GetRandom_ScopeID},
-                               Whole{50, 2, GetRandom_WeaponID}}) {
+        for (const Whole& w :
+             {Whole{award_type::Pendant, award_type::PendantDebris, GetRandom_PendantID},
+              Whole{award_type::Scope, award_type::ScopeDebris, GetRandom_ScopeID},
+              Whole{award_type::Weapon, award_type::WeaponDebris, GetRandom_WeaponID}}) {
             if (type != w.type) continue;
             int id = w.draw();
             if (id == -1) {

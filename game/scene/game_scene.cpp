@@ -39,6 +39,17 @@ GameSceneResult BuildGameScene() {
     sun->AddComponent<Light>();
     sun->transform()->SetEulerAngles({50, -30, 0});
 
+    // Where a lower layer still calls up through a hook that a higher one sets (the inversions
+    // left, each to become a direct call once its caller's layer can see the callee):
+    //   - UserData's report sink (profile → analytics): StatisticData registers itself when it
+    //     wakes, below, and clears it when destroyed; with none the reports go nowhere.
+    //   - UIManager::isLoadedDone (panel manager → UI_Config's loaded flag): set by StartUp.
+    //   - UI_Main::world (title screen → level world: clear, city, camera, weapon, start the
+    //     level) and progression::World() (equipment, gift, gain and pause panels → player,
+    //     shooting and drawing panels, award fly-in): set by the level world when it is built;
+    //     until then nothing sets them and each empty hook is skipped. The level controller's
+    //     direct calls replace them.
+    //   - PlayScreen::instance (persons → shooting screen): the shooting panel registers itself.
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     GameObject::Create("StatisticData")->AddComponent<StatisticData>();
     // Before the panels: its start resets the interstitial meter that the loading panel moves on.

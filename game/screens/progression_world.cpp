@@ -6,6 +6,7 @@
 #include "game/content/ui_config.h"
 #include "game/profile/profile_commit.h"
 #include "game/profile/user_data.h"
+#include "game/tables/award_type.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/fp_game.h"
 
@@ -21,12 +22,12 @@ constexpr const char* kAwardIcons[5] = {art::kIconGold, art::kIconStar, art::kIc
                                         art::kIconScopeFragment, art::kIconPendantFragment};
 
 std::shared_ptr<Sprite> ItemPicture(int type, int id) {
-    if (type == 50)
+    if (type == award_type::Weapon)
         if (const WeaponData* w = UI_Config::GetWeaponData(id)) return UI_Config::LoadSprite(w->sprite);
-    if (type == 60)
+    if (type == award_type::Scope)
         if (const ScopeData* s = UI_Config::GetScopeData(id))
             return UI_Config::LoadSprite(s->shopSprite);
-    if (type == 70)
+    if (type == award_type::Pendant)
         if (const PendantData* p = UI_Config::GetPendantData(id))
             return UI_Config::LoadSprite(p->sprite);
     return nullptr;
@@ -86,10 +87,10 @@ void SetAwardObj(Image* image, Text* text, int type, int num) {
         g_world.setAwardObj(image, text, type, num);
         return;
     }
-    if (type >= 0 && type <= 4) {
+    if (type >= award_type::Gold && type <= award_type::PendantDebris) {
         if (image) image->sprite = Resources::Load<Sprite>(kAwardIcons[type]);
         if (text) text->text = std::to_string(num);
-    } else if (type == 50 || type == 60 || type == 70) {
+    } else if (award_type::IsWholeItem(type)) {
         if (image) image->sprite = ItemPicture(type, num);
         if (text) text->text.clear();
     }
@@ -101,7 +102,7 @@ void AddAwardAnim(int type, int num, Vec3 start, Vec3 end, int createNum,
         g_world.addAwardAnim(type, num, start, end, createNum, std::move(credit));
         return;
     }
-    if (type == 50 || type == 60 || type == 70) {
+    if (award_type::IsWholeItem(type)) {
         GrantItem(type, num);
         return;
     }
@@ -117,16 +118,16 @@ void AddAwardAnim(int type, int num, Vec3 start, Vec3 end, int createNum,
 
 void CreditAward(int type, int num) {
     switch (type) {
-        case 0:
+        case award_type::Gold:
             UserData::AddGold(num);
             break;
-        case 2:
+        case award_type::WeaponDebris:
             UserData::AddWeaponDebris(num);
             break;
-        case 3:
+        case award_type::ScopeDebris:
             UserData::AddScopeDebris(num);
             break;
-        case 4:
+        case award_type::PendantDebris:
             UserData::AddPendantDebris(num);
             break;
         default:
@@ -136,21 +137,21 @@ void CreditAward(int type, int num) {
 
 void GrantItem(int type, int id) {
     switch (type) {
-        case 50: {
+        case award_type::Weapon: {
             ProfileCommit commit;
             UserData::SetUnlockWeapon(id, 1);
             UserData::SetRecentWeapon(id);
         }
             ReArmWeapon();
             break;
-        case 60: {
+        case award_type::Scope: {
             ProfileCommit commit;
             UserData::SetUnlockScope(id, 1);
             UserData::SetRecentScope(id);
         }
             RefreshPlayScope();
             break;
-        case 70: {
+        case award_type::Pendant: {
             ProfileCommit commit;
             UserData::SetUnlockPendant(id, 1);
             UserData::SetRecentPendant(id);

@@ -7,6 +7,7 @@
 #include "game/profile/profile_commit.h"
 #include "game/profile/user_data.h"
 #include "game/screens/progression_world.h"
+#include "game/tables/award_type.h"
 #include "game/screens/ui_equip_item.h"
 #include "game/screens/ui_prompt.h"
 #include "game/screens/ui_top.h"
@@ -19,9 +20,10 @@ using namespace engine;
 
 namespace {
 
-void Bind(const Ref<GameObject>& obj, std::function<void()> fn) {
+// Wires a button to a handler of `owner`, for as long as the owner lives.
+void Bind(const Ref<GameObject>& obj, const Object* owner, std::function<void()> fn) {
     if (GameObject* g = obj.Get())
-        if (Button* b = g->GetComponent<Button>()) b->onClick.AddListener(std::move(fn));
+        if (Button* b = g->GetComponent<Button>()) b->onClick.AddListener(owner, std::move(fn));
 }
 
 template <typename T>
@@ -49,14 +51,14 @@ void UI_Equip::Awake() {
     instance = this;
     if (wired_) return;
     wired_ = true;
-    Bind(m_Return_Btn_Obj, [this] { OnClick_Return_Btn(); });
-    Bind(m_Weapon_Btn_Obj, [this] { OnClick_Weapon_Btn(); });
-    Bind(m_Scope_Btn_Obj, [this] { OnClick_Scope_Btn(); });
-    Bind(m_Pendant_Btn_Obj, [this] { OnClick_Pendant_Btn(); });
-    Bind(m_FreeDebris_Btn_Obj, [this] { OnClick_FreeDebris_Btn(); });
-    Bind(m_DebrisUnlock_Btn_Obj, [this] { OnClick_DebrisUnlock_Btn(); });
-    Bind(m_OpenGift_Btn_Obj, [this] { OnClick_OpenGift_Btn(); });
-    Bind(m_CloseGift_Btn_Obj, [this] { OnClick_CloseGift_Btn(); });
+    Bind(m_Return_Btn_Obj, this, [this] { OnClick_Return_Btn(); });
+    Bind(m_Weapon_Btn_Obj, this, [this] { OnClick_Weapon_Btn(); });
+    Bind(m_Scope_Btn_Obj, this, [this] { OnClick_Scope_Btn(); });
+    Bind(m_Pendant_Btn_Obj, this, [this] { OnClick_Pendant_Btn(); });
+    Bind(m_FreeDebris_Btn_Obj, this, [this] { OnClick_FreeDebris_Btn(); });
+    Bind(m_DebrisUnlock_Btn_Obj, this, [this] { OnClick_DebrisUnlock_Btn(); });
+    Bind(m_OpenGift_Btn_Obj, this, [this] { OnClick_OpenGift_Btn(); });
+    Bind(m_CloseGift_Btn_Obj, this, [this] { OnClick_CloseGift_Btn(); });
 }
 
 void UI_Equip::OnDestroy() {
@@ -228,15 +230,15 @@ void UI_Equip::OnShow_UI_Obj_2() {
     ProfileCommit commit;
     if (initType == 2) {
         lottoID = UI_Config::GetRandom_WeaponID();
-        progression::SetAwardObj(m_Award_Img.Get(), nullptr, 50, lottoID);
+        progression::SetAwardObj(m_Award_Img.Get(), nullptr, award_type::Weapon, lottoID);
         UserData::SetUnlockWeapon(lottoID, 1);
     } else if (initType == 3) {
         lottoID = UI_Config::GetRandom_ScopeID();
-        progression::SetAwardObj(m_Award_Img.Get(), nullptr, 60, lottoID);
+        progression::SetAwardObj(m_Award_Img.Get(), nullptr, award_type::Scope, lottoID);
         UserData::SetUnlockScope(lottoID, 1);
     } else if (initType == 4) {
         lottoID = UI_Config::GetRandom_PendantID();
-        progression::SetAwardObj(m_Award_Img.Get(), nullptr, 70, lottoID);
+        progression::SetAwardObj(m_Award_Img.Get(), nullptr, award_type::Pendant, lottoID);
         UserData::SetUnlockPendant(lottoID, 1);
     }
     curEquipID = lottoID;

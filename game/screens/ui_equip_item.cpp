@@ -43,7 +43,7 @@ void UI_Equip_Item::Awake() {
     if (wired_) return;
     wired_ = true;
     if (Button* b = gameObject()->GetComponent<Button>())
-        b->onClick.AddListener([this] { OnClick_Equip_Btn(); });
+        b->onClick.AddListener(this, [this] { OnClick_Equip_Btn(); });
     if (!m_CurClick_Obj.Get())
         if (Transform* child = transform()->GetChild(1)) m_CurClick_Obj = child->gameObject();
 }

@@ -5,16 +5,13 @@
 #include "game/profile/user_data.h"
 #include "game/screens/progression_world.h"
 #include "game/screens/ui_top.h"
+#include "game/tables/award_type.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
 using namespace engine;
 
 namespace {
-
-bool IsItem(int type) {
-    return type == 50 || type == 60 || type == 70;
-}
 
 Vec3 Position(const Ref<GameObject>& obj, Vec3 fallback) {
     GameObject* g = obj.Get();
@@ -27,18 +24,18 @@ void UI_Gain::Awake() {
     if (wired_) return;
     wired_ = true;
     if (GameObject* g = m_Close_Btn_Obj.Get())
-        if (Button* b = g->GetComponent<Button>()) b->onClick.AddListener([this] { OnClick_Close_Btn(); });
+        if (Button* b = g->GetComponent<Button>()) b->onClick.AddListener(this, [this] { OnClick_Close_Btn(); });
 }
 
 void UI_Gain::Init(int _type, int _num, int _owedDraw) {
     type = _type;
     num = _num;
     owedDraw = _owedDraw;
-    if (type >= 0 && type <= 4) {
+    if (type >= award_type::Gold && type <= award_type::PendantDebris) {
         if (GameObject* g = m_Award_Obj_1.Get()) g->SetActive(false);
         if (GameObject* g = m_Award_Obj_2.Get()) g->SetActive(true);
         progression::SetAwardObj(m_Award_Img_2.Get(), m_AwardNum_Text_2.Get(), type, num);
-    } else if (IsItem(type)) {
+    } else if (award_type::IsWholeItem(type)) {
         if (GameObject* g = m_Award_Obj_1.Get()) g->SetActive(true);
         progression::SetAwardObj(m_Award_Img_1.Get(), nullptr, type, num);
         if (GameObject* g = m_Award_Obj_2.Get()) g->SetActive(false);
@@ -51,19 +48,19 @@ void UI_Gain::OnClick_Close_Btn() {
     int icons = 0;
     UI_Top* top = UI_Top::instance;
     switch (type) {
-        case 0:
+        case award_type::Gold:
             if (top) end = Position(top->m_Gold_Obj, here);
             icons = Random::Range(10, 15);
             break;
-        case 2:
+        case award_type::WeaponDebris:
             if (top) end = Position(top->m_WeaponDebris_Obj, here);
             icons = num / 5;
             break;
-        case 3:
+        case award_type::ScopeDebris:
             if (top) end = Position(top->m_ScopeDebris_Obj, here);
             icons = num / 5;
             break;
-        case 4:
+        case award_type::PendantDebris:
             if (top) end = Position(top->m_PendantDebris_Obj, here);
             icons = num / 5;
             break;
@@ -77,7 +74,7 @@ void UI_Gain::OnClick_Close_Btn() {
 }
 
 void UI_Gain::Pay(int type, int num, int owedDraw, Vec3 start, Vec3 end, int icons) {
-    if (type == 0 || (type >= 2 && type <= 4)) {
+    if (type == award_type::Gold || award_type::IsFragments(type)) {
         // Credited a second later, with its record settled in the same commit.
         progression::AddAwardAnim(type, num, start, end, icons, [type, num, owedDraw] {
             ProfileCommit commit;
@@ -87,7 +84,7 @@ void UI_Gain::Pay(int type, int num, int owedDraw, Vec3 start, Vec3 end, int ico
         return;
     }
     ProfileCommit commit;
-    if (IsItem(type)) progression::AddAwardAnim(type, num, start, end, icons);
+    if (award_type::IsWholeItem(type)) progression::AddAwardAnim(type, num, start, end, icons);
     // Any other type pays nothing; its record goes all the same.
     if (owedDraw > 0) UserData::RemoveOwedGift(owedDraw);
 }
@@ -95,7 +92,7 @@ void UI_Gain::Pay(int type, int num, int owedDraw, Vec3 start, Vec3 end, int ico
 void UI_Gain::PayOwedGifts() {
     for (const UserData::OwedGift& g : UserData::GetOwedGifts()) {
         ProfileCommit commit;
-        if (IsItem(g.type))
+        if (award_type::IsWholeItem(g.type))
             progression::GrantItem(g.type, g.num);
         else
             progression::CreditAward(g.type, g.num);

@@ -21,9 +21,10 @@ using namespace engine;
 
 namespace {
 
-void Bind(const Ref<GameObject>& obj, std::function<void()> fn) {
+// Wires a button to a handler of `owner`, for as long as the owner lives.
+void Bind(const Ref<GameObject>& obj, const Object* owner, std::function<void()> fn) {
     if (GameObject* g = obj.Get())
-        if (Button* b = g->GetComponent<Button>()) b->onClick.AddListener(std::move(fn));
+        if (Button* b = g->GetComponent<Button>()) b->onClick.AddListener(owner, std::move(fn));
 }
 
 void Show(const Ref<GameObject>& obj, bool on) {
@@ -44,11 +45,11 @@ void UI_Gift::Awake() {
     instance = this;
     if (wired_) return;
     wired_ = true;
-    Bind(m_FreeLotto_Btn_Obj, [this] { OnClick_FreeLotto_Btn(); });
-    Bind(m_GoldLotto_Btn_Obj, [this] { OnClick_GoldLotto_Btn(); });
-    Bind(m_ADsLotto_Btn_Obj, [this] { OnClick_ADsLotto_Btn(); });
-    Bind(m_Refresh_Btn_Obj, [this] { OnClick_Refresh_Btn(); });
-    Bind(m_Return_Btn_Obj, [this] { OnClick_Return_Btn(); });
+    Bind(m_FreeLotto_Btn_Obj, this, [this] { OnClick_FreeLotto_Btn(); });
+    Bind(m_GoldLotto_Btn_Obj, this, [this] { OnClick_GoldLotto_Btn(); });
+    Bind(m_ADsLotto_Btn_Obj, this, [this] { OnClick_ADsLotto_Btn(); });
+    Bind(m_Refresh_Btn_Obj, this, [this] { OnClick_Refresh_Btn(); });
+    Bind(m_Return_Btn_Obj, this, [this] { OnClick_Return_Btn(); });
 }
 
 void UI_Gift::OnDestroy() {

@@ -3,6 +3,7 @@
 #include "engine/ui/ui.h"
 #include "game/profile/user_data.h"
 #include "game/screens/progression_world.h"
+#include "game/tables/award_type.h"
 
 namespace game {
 using namespace engine;
@@ -14,14 +15,14 @@ void UI_Gift_Item::Init(int itemid) {
     odds = UserData::GetGiftItemAwardOdds(itemID);
 
     // A whole item the player has come to own is offered (and paid) as its category's fragments.
-    if (type == 70 && UserData::GetUnlockPendant(num) == 1) {
-        type = 4;
+    if (type == award_type::Pendant && UserData::GetUnlockPendant(num) == 1) {
+        type = award_type::PendantDebris;
         num = 50;
-    } else if (type == 60 && UserData::GetUnlockScope(num) == 1) {
-        type = 3;
+    } else if (type == award_type::Scope && UserData::GetUnlockScope(num) == 1) {
+        type = award_type::ScopeDebris;
         num = 50;
-    } else if (type == 50 && UserData::GetUnlockWeapon(num) == 1) {
-        type = 2;
+    } else if (type == award_type::Weapon && UserData::GetUnlockWeapon(num) == 1) {
+        type = award_type::WeaponDebris;
         num = 50;
     }
 

@@ -16,7 +16,7 @@ void UI_Main::Awake() {
     wired_ = true;
     if (GameObject* b = m_SelectTarget_Btn_Obj.Get())
         if (Button* button = b->GetComponent<Button>())
-            button->onClick.AddListener([this] { OnClick_SelectTarget_Btn(); });
+            button->onClick.AddListener(this, [this] { OnClick_SelectTarget_Btn(); });
 }
 
 void UI_Main::OnDestroy() {

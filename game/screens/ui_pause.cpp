@@ -12,9 +12,10 @@ using namespace engine;
 
 namespace {
 
-void Bind(const Ref<GameObject>& obj, std::function<void()> fn) {
+// Wires a button to a handler of `owner`, for as long as the owner lives.
+void Bind(const Ref<GameObject>& obj, const Object* owner, std::function<void()> fn) {
     if (GameObject* g = obj.Get())
-        if (Button* b = g->GetComponent<Button>()) b->onClick.AddListener(std::move(fn));
+        if (Button* b = g->GetComponent<Button>()) b->onClick.AddListener(owner, std::move(fn));
 }
 
 GameObject* Child(GameObject* g, int index) {
@@ -28,13 +29,13 @@ void UI_Pause::Awake() {
     if (wired_) return;
     wired_ = true;
     if (GameObject* g = m_UI_Obj.Get()) uiStartPos = g->transform()->position();
-    Bind(m_ReturnMain_Btn_Obj, [this] { OnClick_ReturnMain_Btn(); });
-    Bind(m_RestartGame_Btn_Obj, [this] { OnClick_RestartGame_Btn(); });
-    Bind(m_Close_Btn_Obj, [this] { OnClick_ReturnGame_Btn(); });
-    Bind(m_Sound_Btn_Obj, [this] { OnClick_Sound_Btn(); });
-    Bind(m_Shake_Btn_Obj, [this] { OnClick_Shake_Btn(); });
+    Bind(m_ReturnMain_Btn_Obj, this, [this] { OnClick_ReturnMain_Btn(); });
+    Bind(m_RestartGame_Btn_Obj, this, [this] { OnClick_RestartGame_Btn(); });
+    Bind(m_Close_Btn_Obj, this, [this] { OnClick_ReturnGame_Btn(); });
+    Bind(m_Sound_Btn_Obj, this, [this] { OnClick_Sound_Btn(); });
+    Bind(m_Shake_Btn_Obj, this, [this] { OnClick_Shake_Btn(); });
     if (Dropdown* d = m_Language_Dropdown.Get())
-        d->onValueChanged.AddListener([this](int v) { OptionLang(v); });
+        d->onValueChanged.AddListener(this, [this](int v) { OptionLang(v); });
 }
 
 void UI_Pause::OpenPanel() {

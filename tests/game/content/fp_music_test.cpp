@@ -122,6 +122,13 @@ TEST_F(SoundBoardTest, AButtonWithASoundClicksAndVibrates) {
     button->onClick.Invoke();
     EXPECT_EQ(Device::HapticsPlayed(), haptics + 1);
     EXPECT_EQ(Sources(), 1u);
+
+    // Without its sound component the button clicks on, silently.
+    Destroy(bs);
+    scene().RunFrame(1.0f / 60);
+    EXPECT_EQ(button->onClick.ListenerCount(), 0u);
+    button->onClick.Invoke();
+    EXPECT_EQ(Device::HapticsPlayed(), haptics + 1);
 }
 
 }  // namespace
