@@ -4,6 +4,7 @@
 #include "engine/ui/ui.h"
 #include "game/content/ui_config.h"
 #include "game/profile/user_data.h"
+#include "game/tables/award_type.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/add_award_anim.h"
 #include "game/world/fp_game.h"
@@ -18,18 +19,14 @@ namespace {
 /// The picture of a whole item (types 50, 60, 70), or null for any other type or no record.
 std::shared_ptr<Sprite> ItemPicture(int type, int id) {
     const std::string* path = nullptr;
-    if (type == 50) {
+    if (type == award_type::Weapon) {
         if (const WeaponData* w = UI_Config::GetWeaponData(id)) path = &w->sprite;
-    } else if (type == 60) {
+    } else if (type == award_type::Scope) {
         if (const ScopeData* s = UI_Config::GetScopeData(id)) path = &s->shopSprite;
-    } else if (type == 70) {
+    } else if (type == award_type::Pendant) {
         if (const PendantData* p = UI_Config::GetPendantData(id)) path = &p->sprite;
     }
     return path ? UI_Config::LoadSprite(*path) : nullptr;
-}
-
-bool IsItem(int type) {
-    return type == 50 || type == 60 || type == 70;
 }
 
 }  // namespace
@@ -38,7 +35,7 @@ void FP_Game::SetAwardObj(Image* awardImg, Text* numText, int type, int num) {
     if (type >= 0 && type <= 4) {
         if (awardImg) awardImg->sprite = m_Award_Sprites[size_t(type)];
         if (numText) numText->text = std::to_string(num);
-    } else if (IsItem(type)) {
+    } else if (award_type::IsWholeItem(type)) {
         if (awardImg) awardImg->sprite = ItemPicture(type, num);
         if (numText) numText->text.clear();
     }
@@ -49,10 +46,16 @@ void FP_Game::SetAwardObj(Image* awardImg, int type, int num) {
 }
 
 void FP_Game::OnAddAwardAnim(int type, int num, Vec3 startPos, Vec3 endPos, int createNum) {
-    StartSequence(IOnAddAwardAnim(type, num, startPos, endPos, createNum));
+    OnAddAwardAnim(type, num, startPos, endPos, createNum, {});
 }
 
-Sequence FP_Game::IOnAddAwardAnim(int type, int num, Vec3 startPos, Vec3 endPos, int createNum) {
+void FP_Game::OnAddAwardAnim(int type, int num, Vec3 startPos, Vec3 endPos, int createNum,
+                             std::function<void()> credit) {
+    StartSequence(IOnAddAwardAnim(type, num, startPos, endPos, createNum, std::move(credit)));
+}
+
+Sequence FP_Game::IOnAddAwardAnim(int type, int num, Vec3 startPos, Vec3 endPos, int createNum,
+                                  std::function<void()> credit) {
     if (type >= 0 && type <= 4) {
         const ObjTemplate& icon = m_AddAward_Prefabs[size_t(type)];
         for (int i = 0; i < createNum && !icon.path.empty(); ++i)
@@ -61,22 +64,27 @@ Sequence FP_Game::IOnAddAwardAnim(int type, int num, Vec3 startPos, Vec3 endPos,
                 if (auto* fly = copy->GetComponent<AddAward_Anim>())
                     fly->Init(startPos, endPos, transform());
             }
-    } else if (type == 50) {
+    } else if (type == award_type::Weapon) {
         UserData::SetUnlockWeapon(num, 1);
         UserData::SetRecentWeapon(num);
         if (FP_Player::instance) FP_Player::instance->OnInit_Weapon();
-    } else if (type == 60) {
+    } else if (type == award_type::Scope) {
         UserData::SetUnlockScope(num, 1);
         UserData::SetRecentScope(num);
         GameObject* play = UIManager::GetUi(UIID::UI_Play);
         if (play && play->activeSelf() && PlayScreen::instance)
             PlayScreen::instance->OnInit_Scope();
-    } else if (type == 70) {
+    } else if (type == award_type::Pendant) {
         UserData::SetUnlockPendant(num, 1);
         UserData::SetRecentPendant(num);
         if (FP_Player::instance) FP_Player::instance->OnInit_Pendant();
     }
     co_await WaitForSeconds(1.0f);
+    const bool credited = type == award_type::Gold || award_type::IsFragments(type);
+    if (credited && credit) {
+        credit();
+        co_return;
+    }
     switch (type) {
         case 0:
             UserData::AddGold(num);
