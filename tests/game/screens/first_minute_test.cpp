@@ -128,6 +128,10 @@ TEST_F(FirstMinuteTest, TheIntroShowsTheTitleThenTheButtonAndTheButtonStartsTheF
     auto* game = GameObject::Create("FP_Game")->AddComponent<FP_Game>();
     game->targetID = 7;
     Frames(1);
+    GameObject* draw =
+        GameObject::CreateUI("UI_Draw", UIManager::Instance->transform()->parent(), false);
+    draw->AddComponent<UIParent>();
+    UIManager::Instance->Uis[Index(UIID::UI_Draw)] = draw;
     auto* main = UIManager::GetUi(UIID::UI_Main)->GetComponent<UI_Main>();
     UIManager::CloseUI(UIManager::GetUi(UIID::UI_Loading), false);
     UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
@@ -144,6 +148,7 @@ TEST_F(FirstMinuteTest, TheIntroShowsTheTitleThenTheButtonAndTheButtonStartsTheF
     EXPECT_FALSE(main->m_SelectTarget_Btn_Obj->activeSelf());
     Frames(32);
     EXPECT_EQ(game->targetID, 0) << "the first level's own target: the assignment was made";
+    EXPECT_TRUE(draw->activeSelf());
     EXPECT_FALSE(main->gameObject()->activeSelf());
     EXPECT_NEAR(main->m_Main_Anim_Obj->transform()->localScale().x, 2.5f, 1e-3);
     EXPECT_NEAR(main->m_Main_Anim_Obj->transform()->localEulerAngles().z, 10, 1e-2);
@@ -190,6 +195,31 @@ TEST_F(FirstMinuteTest, OnALaterLevelTheButtonOpensTheTargetSelectionInstead) {
     EXPECT_EQ(game->targetID, 7) << "no assignment before a target is picked";
     EXPECT_TRUE(select->activeSelf());
     EXPECT_FALSE(main->gameObject()->activeSelf());
+}
+
+TEST_F(FirstMinuteTest, WithoutTheLevelScreensTheButtonSaysSoAndTheTitleStays) {
+    for (int level : {1, 2}) {  // straight into the level, or through the target selection
+        Start();
+        Frames(1);
+        UserData::SetRecentLevel(level);
+        auto* main = UIManager::GetUi(UIID::UI_Main)->GetComponent<UI_Main>();
+        UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
+        Frames(60);
+        main->OnClick_SelectTarget_Btn();
+        Frames(32);
+        ASSERT_TRUE(Open(UIID::UI_Prompt)) << level;
+        auto* prompt = UIManager::GetUi(UIID::UI_Prompt)->GetComponent<UI_Prompt>();
+        Transform* shown = prompt->m_PromptText_Tra->GetChild(kPromptLevelsComingSoon);
+        EXPECT_TRUE(shown->gameObject()->activeSelf());
+        EXPECT_EQ(shown->gameObject()->GetComponent<Text>()->text, "The levels are coming soon!");
+        Frames(60);
+        EXPECT_TRUE(main->gameObject()->activeSelf()) << level;
+        EXPECT_TRUE(main->m_SelectTarget_Btn_Obj->activeSelf()) << "the button is back";
+        EXPECT_NEAR(main->m_Main_Anim_Obj->transform()->localScale().x, 1, 0.05) << "not 2.5";
+        const float z = main->m_Main_Anim_Obj->transform()->localEulerAngles().z;
+        EXPECT_LT(std::min(z, 360 - z), 1.0f) << "the start's tilt is undone";
+        TearDown();
+    }
 }
 
 TEST_F(FirstMinuteTest, TheCurrencyBarSitsOnItsPanelAndShowsFragmentsOnlyOverEquipmentAndGifts) {
