@@ -126,9 +126,10 @@ public:
     /// language, else StaticData::defaultLang.
     void SetLangFromSystem();
 
-    /// Parses a language file: one key=value entry per line, split at the first "="; keys and
-    /// values exactly as written. The empty piece after a final line feed is no line and is
-    /// ignored; any other line without "=" (an empty one included) is an error naming the line.
+    /// Parses a language file (game::ParseLanguageText): one key=value entry per line, split at
+    /// the first "="; keys and values exactly as written. The empty piece after a final line feed
+    /// is no line and is ignored; any other line without "=" (an empty one included), an empty
+    /// file and invalid UTF-8 are errors naming the place.
     static std::vector<std::pair<std::string, std::string>> ParseLanguageText(
         const std::string& text, const std::string& file);
     /// Reads and parses the language file at `path` ("Language/English"). Throws ContentError.

@@ -3,6 +3,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "game/profile/user_data.h"
+#include "game/screens/ui_prompt.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -72,12 +73,25 @@ Sequence UI_Main::IOnClick_SelectTarget_Btn() {
         Tween::RotateLocal(t->transform(), {0, 0, 10}, 0.5f);
     }
     co_await WaitForSeconds(0.5f);
-    if (UserData::GetRecentMode() == 1 && UserData::GetRecentLevel() == 1) {
-        if (world.setTargetId) world.setTargetId();
-    } else {
-        UIManager::OpenUI(UIID::UI_SelectTarget, UIID::UI_None);
+    const bool firstLevel = UserData::GetRecentMode() == 1 && UserData::GetRecentLevel() == 1;
+    const bool onward = firstLevel
+                            ? bool(world.setTargetId)
+                            : UIManager::OpenUI(UIID::UI_SelectTarget, UIID::UI_None) != nullptr;
+    if (!onward) {
+        ComingSoon();
+        co_return;
     }
+    if (firstLevel) world.setTargetId();
     OnClose();
+}
+
+void UI_Main::ComingSoon() {
+    // A build without the level screens says so, and the title screen stays as it was (the
+    // start's zoom is stopped, so it cannot land after the intro has reset the title).
+    if (GameObject* t = m_Main_Anim_Obj.Get()) Tween::KillTweensOf(t->transform());
+    if (GameObject* p = UIManager::OpenUI(UIID::UI_Prompt, UIID::UI_None))
+        if (auto* prompt = p->GetComponent<UI_Prompt>()) prompt->Init(kPromptLevelsComingSoon);
+    StartSequence(IOnInit());
 }
 
 void UI_Main::OnClose() {

@@ -46,6 +46,8 @@ private:
     engine::Sequence IOnInit();
     engine::Sequence IOnClick_SelectTarget_Btn();
     void SetTitleAnimation(bool on);
+    /// The start button's way on does not exist yet: a prompt, and the menu back.
+    void ComingSoon();
     bool wired_ = false;
 };
 

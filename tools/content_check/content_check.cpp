@@ -7,6 +7,10 @@
 #include <map>
 #include <set>
 
+#include "engine/res/res.h"
+#include "game/tables/content_error.h"
+#include "game/tables/content_tables.h"
+
 namespace content_check {
 using nlohmann::json;
 namespace {
@@ -855,12 +859,34 @@ void CheckGifts(Context& ctx) {
         ctx.report.Add(ctx.gifts.file, "", "gifts", "lists no prize set");
 }
 
+// What stops the game: its own start-up reader over the same folder, so that the check and the
+// game never disagree on it. The game stops at the first such fault.
+void CheckAsTheGameStarts(Context& ctx) {
+    const std::filesystem::path before = engine::Resources::AssetsDir();
+    engine::Resources::Setup({ctx.assets});
+    try {
+        game::ContentTables::Loaded tables = game::ContentTables::ReadAll();
+        game::ContentTables::CheckTexts(*tables.lang);
+    } catch (const game::ContentError& e) {
+        ctx.report.AddFatal(e.Line() + " (the game refuses to start)");
+    }
+    engine::Resources::Setup({before});
+}
+
 }  // namespace
+
+std::vector<Problem> FatalProblems(const std::vector<Problem>& problems) {
+    std::vector<Problem> fatal;
+    for (const Problem& p : problems)
+        if (p.fatal) fatal.push_back(p);
+    return fatal;
+}
 
 std::vector<Problem> CheckContent(const std::filesystem::path& assets, const Rules& rules) {
     Context ctx;
     ctx.assets = assets;
     ctx.rules = rules;
+    CheckAsTheGameStarts(ctx);
     ReadTables(ctx);
     ReadCatalog(ctx);
     ReadCities(ctx);
@@ -879,7 +905,18 @@ std::vector<Problem> CheckContent(const std::filesystem::path& assets, const Rul
     CheckLevels(ctx);
     CheckWeapons(ctx);
     CheckGifts(ctx);
-    return ctx.report.Problems();
+    // A fault the game's reader reported already is not repeated as a warning.
+    std::vector<Problem> problems;
+    const std::vector<Problem>& all = ctx.report.Problems();
+    for (const Problem& p : all) {
+        bool repeated = false;
+        for (const Problem& f : all)
+            repeated = repeated || (f.fatal && !p.fatal && !p.file.empty() &&
+                                    f.message.find(p.file) != std::string::npos &&
+                                    f.message.find(p.message) != std::string::npos);
+        if (!repeated) problems.push_back(p);
+    }
+    return problems;
 }
 
 }  // namespace content_check

@@ -23,6 +23,12 @@ struct Rules {
 };
 
 /// Checks the content under `assets` (the folder holding Config/, Language/, Clue_Language/).
+/// The first problem, when the game's start-up would refuse the content, is the game's own
+/// message marked fatal; every other problem is a warning (the game starts, but a level, a
+/// screen or a text is wrong).
 std::vector<Problem> CheckContent(const std::filesystem::path& assets, const Rules& rules = {});
+
+/// The fatal problems among `problems`.
+std::vector<Problem> FatalProblems(const std::vector<Problem>& problems);
 
 }  // namespace content_check

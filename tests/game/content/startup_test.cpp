@@ -95,7 +95,7 @@ TEST_F(StartUpSessionTest, BadContentLeavesNoProfileAndNoFirstLogin) {
     content.Write();
     StartUpResult r = Session();
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("English.txt: line 2: empty line"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("English.txt:2: empty line"), std::string::npos) << r.error;
     EXPECT_FALSE(UIManager::GetUi(UIID::UI_Loading)->activeSelf());
     EXPECT_FALSE(engine::Prefs::HasKey("FirstLoginGame"));
     EXPECT_FALSE(engine::Prefs::HasKey("FirstEvent_First_Login"));

@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StartUpBadContentTest,
     ::testing::Values(
         BadContent{"table does not parse", "Config/TargetConfig.json", "{\"targets\":[}",
-                   ContentErrorId::NotJson, "line 1"},
+                   ContentErrorId::NotJson, "TargetConfig.json:1:13: not valid JSON"},
         BadContent{
             "wrongly typed field", "Config/LevelConfig.json",
             R"({"levels":[{"mode":1,"level":1,"levelType":true,"targetID":1,"enemyPosIDs":"","clueIDs":""}]})",
@@ -219,11 +219,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "the file is missing"},
         BadContent{"line without equals", "Language/ChineseSimplified.txt",
                    "txt_title=x\ntxt_play\n", ContentErrorId::BadLine,
-                   "line 2: no \"=\" in \"txt_play\""},
+                   "ChineseSimplified.txt:2: no \"=\" in \"txt_play\""},
         BadContent{"last line without equals", "Language/English.txt", "txt_title=x\ntxt_play",
-                   ContentErrorId::BadLine, "line 2"},
+                   ContentErrorId::BadLine, "English.txt:2: no \"=\""},
         BadContent{"empty line in the middle", "Clue_Language/English.txt", "a=1\n\nb=2\n",
-                   ContentErrorId::BadLine, "line 2: empty line"}),
+                   ContentErrorId::BadLine, "English.txt:2: empty line"},
+        BadContent{"empty language file", "Language/English.txt", "", ContentErrorId::BadText,
+                   "English.txt: the file is empty"},
+        BadContent{"language file not UTF-8", "Clue_Language/ChineseSimplified.txt",
+                   "clue_body_1=\xb0\xd7\n", ContentErrorId::BadText,
+                   "ChineseSimplified.txt:1:13: not valid UTF-8"},
+        BadContent{"empty weapon table", "Config/WeaponConfig.json", R"({"weapons":[]})",
+                   ContentErrorId::BadTable, "lists no weapon; the player needs the start weapon"},
+        BadContent{"empty scope table", "Config/ScopeConfig.json", R"({"scopes":[]})",
+                   ContentErrorId::BadTable, "lists no scope; the player needs the start scope"}),
     [](const auto& info) {
         std::string n = info.param.label;
         for (char& ch : n)

@@ -6,8 +6,6 @@
 #include <filesystem>
 
 #include "engine/ui/ui.h"
-#include "game/tables/game_clock.h"
-#include "game/tables/static_data.h"
 #include "game/content/ui_config.h"
 #include "game/profile/user_data.h"
 #include "game/scene/game_scene.h"
@@ -16,6 +14,8 @@
 #include "game/screens/ui_prompt.h"
 #include "game/screens/ui_top.h"
 #include "game/services/game_advert.h"
+#include "game/tables/game_clock.h"
+#include "game/tables/static_data.h"
 #include "game/ui/ui_manager.h"
 #include "tests/fixtures/booted_game.h"
 
@@ -180,6 +180,31 @@ TEST_F(FirstMinuteTest, OnALaterLevelTheButtonOpensTheTargetSelectionInstead) {
     EXPECT_EQ(started, 0);
     EXPECT_TRUE(select->activeSelf());
     EXPECT_FALSE(main->gameObject()->activeSelf());
+}
+
+TEST_F(FirstMinuteTest, WithoutTheLevelScreensTheButtonSaysSoAndTheTitleStays) {
+    for (int level : {1, 2}) {  // straight into the level, or through the target selection
+        Start();
+        Frames(1);
+        UserData::SetRecentLevel(level);
+        auto* main = UIManager::GetUi(UIID::UI_Main)->GetComponent<UI_Main>();
+        UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
+        Frames(60);
+        main->OnClick_SelectTarget_Btn();
+        Frames(32);
+        ASSERT_TRUE(Open(UIID::UI_Prompt)) << level;
+        auto* prompt = UIManager::GetUi(UIID::UI_Prompt)->GetComponent<UI_Prompt>();
+        Transform* shown = prompt->m_PromptText_Tra->GetChild(kPromptLevelsComingSoon);
+        EXPECT_TRUE(shown->gameObject()->activeSelf());
+        EXPECT_EQ(shown->gameObject()->GetComponent<Text>()->text, "The levels are coming soon!");
+        Frames(60);
+        EXPECT_TRUE(main->gameObject()->activeSelf()) << level;
+        EXPECT_TRUE(main->m_SelectTarget_Btn_Obj->activeSelf()) << "the button is back";
+        EXPECT_NEAR(main->m_Main_Anim_Obj->transform()->localScale().x, 1, 0.05) << "not 2.5";
+        const float z = main->m_Main_Anim_Obj->transform()->localEulerAngles().z;
+        EXPECT_LT(std::min(z, 360 - z), 1.0f) << "the start's tilt is undone";
+        TearDown();
+    }
 }
 
 TEST_F(FirstMinuteTest, TheCurrencyBarSitsOnItsPanelAndShowsFragmentsOnlyOverEquipmentAndGifts) {

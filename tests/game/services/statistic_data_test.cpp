@@ -265,6 +265,32 @@ TEST_F(StatisticDataTest, BadOrMissingSettingsSilenceOnlyTheAttributionService) 
     }
 }
 
+TEST_F(StatisticDataTest, NoMessageAboutBrokenSettingsQuotesTheKey) {
+    // Each breaks the file inside the key's quotes, where the parser stops mid-token.
+    const std::string key = "Xq7SecretKey0123456789";
+    const std::string breaks[] = {"\t", "\n", "\\q", "\xff", "\x01", "\\u12", ""};
+    for (const std::string& b : breaks) {
+        std::string text = R"({"appKey":")" + key.substr(0, 11) + b + key.substr(11);
+        if (!b.empty()) text += R"(","appID_IOS":"1","appID_Android":"a"})";  // else: cut off
+        content.files["Settings/Analytics.json"] = text;
+        content.Write();
+        std::vector<std::string> logged;
+        int sink = engine::Log::AddSink(
+            [&](engine::LogLevel, std::string_view l) { logged.emplace_back(l); });
+        if (stats) scene().DestroyImmediate(stats->gameObject());
+        Create();
+        engine::Log::RemoveSink(sink);
+        ASSERT_FALSE(logged.empty()) << ::testing::PrintToString(b);
+        bool named = false;
+        for (const auto& l : logged) {
+            named = named || l.find("Analytics.json:1:") != std::string::npos;
+            // Not even a part of it: the parser's last token would hold its first characters.
+            EXPECT_EQ(l.find(key.substr(0, 6)), std::string::npos) << l;
+        }
+        EXPECT_TRUE(named) << logged.front();
+    }
+}
+
 TEST(PackagedAnalyticsSettingsTest, ThePackagedSettingsRead) {
     const char* src = std::getenv("SS_SOURCE_DIR");
     engine::Resources::Setup({std::filesystem::path(src ? src : ".") / "assets"});
