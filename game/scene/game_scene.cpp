@@ -6,9 +6,7 @@
 #include "game/content/fp_music.h"
 #include "game/content/ui_config.h"
 #include "game/scene/panels.h"
-#include "game/scene/templates/crowd_scene.h"
-#include "game/scene/templates/person_template.h"
-#include "game/world/fp_game.h"
+#include "game/scene/world_scene.h"
 #include "game/screens/ui_gain.h"
 #include "game/services/game_advert.h"
 #include "game/services/statistic_data.h"
@@ -41,6 +39,8 @@ GameSceneResult BuildGameScene() {
     GameObject* sun = GameObject::Create("Directional Light");
     sun->AddComponent<Light>();
     sun->transform()->SetEulerAngles({50, -30, 0});
+    // The level world before the panels: they reach the level controller when they wake.
+    BuildLevelWorld(cameraObj);
 
     // Where a lower layer still calls up through a hook that a higher one sets (the inversions
     // left, each to become a direct call once its caller's layer can see the callee):
@@ -53,15 +53,6 @@ GameSceneResult BuildGameScene() {
     //     until then nothing sets them and each empty hook is skipped. The level controller's
     //     direct calls replace them.
     //   - PlayScreen::instance (persons → shooting screen): the shooting panel registers itself.
-    // The level world: its templates, the holders a level is built under, the person parts and
-    // the level controller.
-    std::string worldError;
-    if (!RegisterWorldTemplates(&worldError) || !BuildWorldHolders(&worldError))
-        Log::Error("the level world is missing: ", worldError);
-    GameObject* levelObj = GameObject::Create("FP_Game", nullptr, false);
-    levelObj->AddComponent<FP_Game>()->enemyPrefab = ObjTemplate{kPersonTemplate};
-    levelObj->SetActive(true);
-
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     GameObject::Create("StatisticData")->AddComponent<StatisticData>();
     // Before the panels: its start resets the interstitial meter that the loading panel moves on.
