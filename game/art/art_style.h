@@ -127,4 +127,8 @@ void PaintRifle(Canvas& c, Vec2 centre, float scale, float turnDegrees, int id);
 void PaintScopeTube(Canvas& c, Vec2 centre, float scale, float turnDegrees, int id);
 void PaintCharm(Canvas& c, Vec2 centre, float scale, int id);
 
+// scope_art.cpp: the scope view of each scope record, by id (0 … 5).
+std::shared_ptr<engine::Sprite> DrawScopeMask(const char* path, int id);
+std::shared_ptr<engine::Sprite> DrawScopeReticle(const char* path, int id);
+
 }  // namespace game::art

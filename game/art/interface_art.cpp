@@ -93,6 +93,10 @@ std::vector<Piece> Catalogue() {
                           [id](const char* p) { return DrawScopePicture(p, id); }});
         pieces.push_back({kPendantSprites[size_t(id)],
                           [id](const char* p) { return DrawPendantPicture(p, id); }});
+        pieces.push_back({kScopeMaskSprites[size_t(id)],
+                          [id](const char* p) { return DrawScopeMask(p, id); }});
+        pieces.push_back({kScopeReticleSprites[size_t(id)],
+                          [id](const char* p) { return DrawScopeReticle(p, id); }});
     }
     return pieces;
 }
