@@ -100,6 +100,9 @@ bool Audio::Setup(const AudioConfig& config) {
     a.master = std::clamp(config.masterVolume, 0.0f, 1.0f);
     a.extraFolders = config.extraSoundFolders;
     a.warnedClosed = false;
+    // The driver choice of an earlier Setup (silence, or the fallback below) does not carry over.
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (config.silent) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         Log::Warning("Audio: no OGG decoder (", Mix_GetError(), "); WAV sounds still play");
 

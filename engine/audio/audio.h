@@ -32,6 +32,9 @@ struct AudioConfig {
     float masterVolume = 1.0f;
     /// Folders searched for sound resources after the assets folder (generated sounds). = none
     std::vector<std::filesystem::path> extraSoundFolders;
+    /// Plays on the silent dummy driver without looking for a sound card (sessions with no
+    /// window, tests). A driver named in the process environment still wins. = false
+    bool silent = false;
 };
 
 class Audio {

@@ -1,4 +1,4 @@
-#include "engine/render/gl_posed.h"
+#include "engine/render/gl_posed_private.h"
 
 #include <algorithm>
 #include <cstddef>

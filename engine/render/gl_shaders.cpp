@@ -1,5 +1,5 @@
 // The built-in GLSL ES 3.00 programs of the GL backend and how they are built.
-#include "engine/render/gl_shaders.h"
+#include "engine/render/gl_shaders_private.h"
 
 #include <GLES3/gl3.h>
 

@@ -1,7 +1,7 @@
 // The glue between the window layer and the GL backend: the window makes the context current
 // and reports the drawable size; the backend draws into whatever is current at that size.
 #include "engine/render/camera.h"
-#include "engine/render/gl_backend.h"
+#include "engine/render/gl_backend_private.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 

@@ -48,18 +48,23 @@ void UI_Config::RunStartUp() {
     for (TextNode* node : gameObject()->GetComponentsInChildren<TextNode>(true))
         textnodes.emplace_back(node);
 
-    if (StaticData::deleteall == 1) Prefs::DeleteAll();
+    {
+        // The erase and the first start are one commit: a kill half-way leaves the profile as
+        // it was, and the next start does the whole first start again, once.
+        ProfileChange firstStart;
+        if (StaticData::deleteall == 1) Prefs::DeleteAll();
 
-    // First start on this device. A stored 1 (written by no version of the game we ship, but
-    // accepted) asks for the language choice without refilling the gift slots.
-    if (UserData::GetFirstLoginGame() == 0) {
-        SetLangFromSystem();
-        OnRefreshGift();
-        UserData::SetFirstLoginGame(2);
-    }
-    if (UserData::GetFirstLoginGame() == 1) {
-        SetLangFromSystem();
-        UserData::SetFirstLoginGame(2);
+        // First start on this device. A stored 1 (written by no version of the game we ship,
+        // but accepted) asks for the language choice without refilling the gift slots.
+        if (UserData::GetFirstLoginGame() == 0) {
+            SetLangFromSystem();
+            OnRefreshGift();
+            UserData::SetFirstLoginGame(2);
+        }
+        if (UserData::GetFirstLoginGame() == 1) {
+            SetLangFromSystem();
+            UserData::SetFirstLoginGame(2);
+        }
     }
 
     SetLang(UserData::GetLang());
@@ -71,6 +76,9 @@ void UI_Config::Start() {
 }
 
 void UI_Config::OnApplicationPause(bool paused) {
+    // Going to the background: no frame is drawn, so the profile's log is copied into its file
+    // now (the disk flushes would hitch a frame) and the last commits survive a power loss too.
+    if (paused) Prefs::Checkpoint();
     if (!paused && isloadeddone) FreshData();
 }
 
@@ -81,6 +89,8 @@ void UI_Config::OnDestroy() {
 
 void UI_Config::FreshData() {
     if (!UserData::IsPassDay()) return;
+    // One commit: a kill half-way neither counts the day twice nor reports it twice.
+    ProfileChange rollover;
     UserData::SetFirstGame();
     UserData::AddLoginDays();
     UserData::RefreshEverydayLevelSum();

@@ -30,9 +30,23 @@ void Add(const char* key, int fallback, int num) {
 }
 
 bool Sub(const char* key, int fallback, int num) {
+    // With the store closed nothing can change; a change the disk does not take yet still
+    // stands (the store keeps it in memory and saves it later), so it counts as done.
+    if (!Prefs::IsOpen()) return false;
     int have = Prefs::GetInt(key, fallback);
     if (have < num) return false;
-    return Prefs::SetInt(key, Clamp((long long)have - num));
+    Prefs::SetInt(key, Clamp((long long)have - num));
+    return true;
+}
+
+// Sends a report once the change that triggered it is committed: a kill before the commit
+// (which runs the step again at the next start) never sends it twice.
+template <typename F>
+void Report(F send) {
+    if (!g_reports) return;
+    Prefs::OnCommitted([send] {
+        if (g_reports) send(*g_reports);
+    });
 }
 
 int Increment(const char* key) {
@@ -157,6 +171,7 @@ int UserData::GetRecentLevel() {
 }
 void UserData::SetRecentLevel(int level) {
     // Each call is one level played today; the day rollover reports the count and resets it.
+    ProfileChange change;
     Increment("EverydayLevelSum");
     Prefs::SetInt("recentlevel", level);
 }
@@ -190,6 +205,7 @@ void UserData::SetIsLottoGift(int id, int isLotto) {
     Prefs::SetInt(Key("IsLottoGift_", id), isLotto != 0 ? 1 : 0);
 }
 void UserData::SetGiftItemAward(int id, int type, int num, int odds) {
+    ProfileChange change;
     Prefs::SetInt(Key("GiftItemAwardType_", id), type);
     Prefs::SetInt(Key("GiftItemAwardNum_", id), num);
     Prefs::SetInt(Key("GiftItemAwardOdds_", id), odds);
@@ -255,13 +271,16 @@ int UserData::GetLoginDays() {
 }
 void UserData::AddLoginDays() {
     int days = Increment("LoginDays");
-    if ((days == 3 || days == 5 || days == 7) && g_reports)
-        g_reports->ReportLoginDays(days, GetRecentLevel());
+    if (days == 3 || days == 5 || days == 7) {
+        int level = GetRecentLevel();
+        Report([days, level](ProfileReports& r) { r.ReportLoginDays(days, level); });
+    }
 }
 void UserData::RefreshEverydayLevelSum() {
     // The first day of play has no previous day to report.
     if (GetFirstGame() == 1) return;
-    if (g_reports) g_reports->ReportEverydayLevelSum(GetEverydayLevelSum());
+    int sum = GetEverydayLevelSum();
+    Report([sum](ProfileReports& r) { r.ReportEverydayLevelSum(sum); });
     Prefs::SetInt("EverydayLevelSum", 0);
 }
 int UserData::GetEverydayLevelSum() {
@@ -272,12 +291,14 @@ bool UserData::IsRemoveADS() {
     return Prefs::GetInt("isRemoveADS", 0) == 1;
 }
 void UserData::AddLookRewardADsSum() {
+    ProfileChange change;
     AddLookADsSum();
-    if (Increment("LookRewardADsSum") == 10 && g_reports)
-        g_reports->ReportLookRewardADsSum("Look_10", "1");
+    if (Increment("LookRewardADsSum") == 10)
+        Report([](ProfileReports& r) { r.ReportLookRewardADsSum("Look_10", "1"); });
 }
 void UserData::AddLookADsSum() {
-    if (Increment("LookADsSum") == 30 && g_reports) g_reports->ReportLookADsSum("Look_30", "1");
+    if (Increment("LookADsSum") == 30)
+        Report([](ProfileReports& r) { r.ReportLookADsSum("Look_30", "1"); });
 }
 int UserData::GetLookRewardADsSum() {
     return Prefs::GetInt("LookRewardADsSum", 0);
@@ -292,7 +313,7 @@ int UserData::GetFirstEvent(const std::string& name) {
 void UserData::SetFirstEvent(const std::string& name) {
     if (GetFirstEvent(name) == 1) return;
     Prefs::SetInt("FirstEvent_" + name, 1);
-    if (g_reports) g_reports->ReportFirstEvent(name);
+    Report([name](ProfileReports& r) { r.ReportFirstEvent(name); });
 }
 
 }  // namespace game

@@ -1,22 +1,37 @@
 #pragma once
-// UserData: the player's profile, straight over the preference store. Nothing is kept in memory:
+// UserData: the player's profile, straight over the preference store. Nothing is kept here:
 // every read goes to the store and every write goes into it at once. An absent key reads as its
 // default, so a fresh profile is an empty store.
+//
+// A change of several keys that belong together is one ProfileChange, so that a kill (or a
+// refusal half-way) never leaves half of it saved:
+//
+//   ProfileChange unlock;                       // nested changes join the outermost one
+//   if (!UserData::SubWeaponDebris(price)) return;  // nothing changed, nothing to commit
+//   UserData::SetUnlockWeapon(id, 1);
+//   // one commit when `unlock` ends (Rollback() undoes it); reports triggered inside go out
+//   // after the commit
 #include <string>
 
+#include "engine/prefs/prefs.h"
+
 namespace game {
+
+/// One commit for every profile write made while it lives (see engine::PrefsTransaction).
+using ProfileChange = engine::PrefsTransaction;
 
 class ProfileReports;
 
 class UserData {
 public:
-    /// Where milestone and first-time reports go (null: nowhere). Not owned.
+    /// Where milestone and first-time reports go (null: nowhere). Not owned. A report goes out
+    /// once the change that triggered it is committed.
     static void SetReports(ProfileReports* reports);
     static ProfileReports* Reports();
 
     // Gold and fragments. Additions saturate at the largest 32-bit value instead of wrapping to
     // a negative balance; a subtraction refuses (false, nothing changed) when the balance is too
-    // small or the store cannot be written.
+    // small or the store is not open.
     static int GetGold();  ///< = StaticData::startGold when absent
     static void SetGold(int num);
     static void AddGold(int num);

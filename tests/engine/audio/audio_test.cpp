@@ -17,14 +17,13 @@ using Clock = std::chrono::steady_clock;
 class AudioTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);  // never a real sound card in tests
         assets = TempFolder("audio-assets");
         generated = TempFolder("audio-generated");
         WriteTone(assets / "SFX/tick.wav", 0.1f);
         WriteTone(generated / "SFX/Music/loop.wav", 0.1f);
         std::ofstream(assets / "SFX/broken.wav") << "RIFF, but not really";
         Resources::Setup({.assetsDir = assets});
-        ASSERT_TRUE(Audio::Setup({.extraSoundFolders = {generated}}));
+        ASSERT_TRUE(Audio::Setup({.extraSoundFolders = {generated}, .silent = true}));
     }
     static void TearDownTestSuite() {
         Audio::Shutdown();

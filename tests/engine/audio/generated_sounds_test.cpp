@@ -34,10 +34,9 @@ constexpr Expected kSounds[] = {
 };
 
 TEST(GeneratedSoundsTest, EverySoundIsGeneratedAsMonoPcmOfAPlausibleLength) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::filesystem::path folder = SS_GENERATED_ASSETS;
     Resources::Setup({.assetsDir = folder / "no-packaged-assets"});
-    ASSERT_TRUE(Audio::Setup({.extraSoundFolders = {folder}}));
+    ASSERT_TRUE(Audio::Setup({.extraSoundFolders = {folder}, .silent = true}));
     for (const Expected& e : kSounds) {
         SCOPED_TRACE(e.path);
         const auto file = folder / (std::string(e.path) + ".wav");

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <random>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -356,10 +357,13 @@ private:
     sighandler_t oldHandler_;
 };
 
-TEST_F(PrefsTest, FailedWriteReturnsFalseAndKeepsThePreviousValue) {
+TEST_F(PrefsTest, FailedCommitKeepsTheChangeInMemoryTellsOnceAndSavesWhenThereIsRoom) {
     ASSERT_EQ(Open(), PrefsStatus::Ok);
     ASSERT_TRUE(Prefs::SetInt("coins", 5));
     ASSERT_TRUE(Prefs::SetString("name", "old"));
+    ASSERT_TRUE(Prefs::SetInt("gone", 1));
+    std::vector<std::pair<bool, std::string>> heard;
+    Prefs::SetSaveListener([&](bool saving, const std::string& why) { heard.emplace_back(saving, why); });
     Reopen();  // the WAL starts empty: any write must grow a file
     {
         FileSizeCap full(fs::file_size(file_.string() + "-wal"));
@@ -370,27 +374,141 @@ TEST_F(PrefsTest, FailedWriteReturnsFalseAndKeepsThePreviousValue) {
             {"SetInt", [] { return Prefs::SetInt("coins", 6); }},
             {"SetString", [] { return Prefs::SetString("name", std::string(3000, 'n')); }},
             {"new key", [] { return Prefs::SetInt("gems", 1); }},
-            {"DeleteKey", [] { return Prefs::DeleteKey("coins"); }},
-            {"DeleteAll", [] { return Prefs::DeleteAll(); }},
+            {"DeleteKey", [] { return Prefs::DeleteKey("gone"); }},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
-            lines_.clear();
             EXPECT_FALSE(c.write());
-            ASSERT_EQ(lines_.size(), 1u);
-            EXPECT_NE(lines_[0].find(file_.string()), std::string::npos) << lines_[0];
-            EXPECT_EQ(Prefs::GetInt("coins"), 5);
-            EXPECT_EQ(Prefs::GetString("name"), "old");
-            EXPECT_FALSE(Prefs::HasKey("gems"));
+            EXPECT_FALSE(Prefs::IsSaving());
         }
+        // The game plays on with what it did; the file still holds the old values only.
+        EXPECT_EQ(Prefs::GetInt("coins"), 6);
+        EXPECT_EQ(Prefs::GetString("name"), std::string(3000, 'n'));
+        EXPECT_EQ(Prefs::GetInt("gems"), 1);
+        EXPECT_FALSE(Prefs::HasKey("gone"));
+        EXPECT_EQ(Sql(file_, "SELECT key, value FROM prefs ORDER BY key"), "coins|5\ngone|1\nname|old\n");
+        ASSERT_EQ(lines_.size(), 1u);  // one line for the whole outage, not one per write
+        EXPECT_NE(lines_[0].find(file_.string()), std::string::npos) << lines_[0];
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_FALSE(heard[0].first);
+        EXPECT_FALSE(heard[0].second.empty());
+        EXPECT_FALSE(Prefs::Checkpoint());
     }
-    // Once there is room again the store goes on, and the file holds only returned writes.
+    // Once there is room again the next write saves everything kept, in the same commit.
     EXPECT_TRUE(Prefs::SetInt("coins", 7));
+    EXPECT_TRUE(Prefs::IsSaving());
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_TRUE(heard[1].first);
+    Prefs::SetSaveListener(nullptr);
     Reopen();
     EXPECT_EQ(Prefs::GetInt("coins"), 7);
-    EXPECT_EQ(Prefs::GetString("name"), "old");
-    EXPECT_FALSE(Prefs::HasKey("gems"));
+    EXPECT_EQ(Prefs::GetString("name"), std::string(3000, 'n'));
+    EXPECT_EQ(Prefs::GetInt("gems"), 1);
+    EXPECT_FALSE(Prefs::HasKey("gone"));
     EXPECT_EQ(Sql(file_, "PRAGMA integrity_check"), "ok\n");
+}
+
+// --- Transactions ----------------------------------------------------------------------------
+
+TEST_F(PrefsTest, ATransactionReachesTheFileInOneCommitWhenTheOutermostScopeEnds) {
+    ASSERT_EQ(Open(), PrefsStatus::Ok);
+    ASSERT_TRUE(Prefs::SetInt("gold", 100));
+    std::vector<std::string> reports;
+    {
+        engine::PrefsTransaction buy;
+        EXPECT_TRUE(Prefs::InTransaction());
+        EXPECT_TRUE(Prefs::SetInt("gold", 40));
+        Prefs::OnCommitted([&] { reports.push_back("bought"); });
+        {
+            engine::PrefsTransaction inner;  // joins the outer one
+            EXPECT_TRUE(Prefs::SetInt("weapon_3", 1));
+            EXPECT_TRUE(inner.Commit());
+        }
+        // Reads see the changes at once; the file sees none of them yet.
+        EXPECT_EQ(Prefs::GetInt("gold"), 40);
+        EXPECT_EQ(Sql(file_, "SELECT key, value FROM prefs ORDER BY key"), "gold|100\n");
+        EXPECT_TRUE(reports.empty());
+    }
+    EXPECT_FALSE(Prefs::InTransaction());
+    EXPECT_EQ(Sql(file_, "SELECT key, value FROM prefs ORDER BY key"), "gold|40\nweapon_3|1\n");
+    EXPECT_EQ(reports, std::vector<std::string>{"bought"});
+    Prefs::OnCommitted([&] { reports.push_back("at once"); });  // no scope open: runs now
+    EXPECT_EQ(reports.size(), 2u);
+    {
+        engine::PrefsTransaction refill;
+        for (int slot = 0; slot < 36; ++slot) Prefs::SetInt("slot_" + std::to_string(slot), slot);
+        EXPECT_TRUE(refill.Commit());
+    }
+    EXPECT_EQ(Sql(file_, "SELECT count(*) FROM prefs"), "38\n");
+}
+
+TEST_F(PrefsTest, AnAbandonedScopeUndoesItsChangesAndWritesNothing) {
+    ASSERT_EQ(Open(), PrefsStatus::Ok);
+    ASSERT_TRUE(Prefs::SetInt("gold", 100));
+    ASSERT_TRUE(Prefs::SetString("name", "Ada"));
+    const std::string before = Sql(file_, "SELECT key, kind, value FROM prefs ORDER BY key");
+    auto expectBefore = [&] {
+        EXPECT_EQ(Prefs::GetInt("gold"), 100);
+        EXPECT_EQ(Prefs::GetString("name"), "Ada");
+        EXPECT_FALSE(Prefs::HasKey("new"));
+        EXPECT_EQ(Sql(file_, "SELECT key, kind, value FROM prefs ORDER BY key"), before);
+    };
+    struct Case {
+        const char* name;
+        void (*change)();
+    } cases[] = {
+        {"set, new key, other kind", [] {
+             Prefs::SetInt("gold", 1);
+             Prefs::SetInt("new", 2);
+             Prefs::SetInt("name", 3);
+         }},
+        {"delete", [] { Prefs::DeleteKey("gold"); }},
+        {"delete everything, then write", [] {
+             Prefs::DeleteAll();
+             Prefs::SetInt("new", 1);
+         }},
+        {"the same key many times", [] {
+             for (int i = 0; i < 10; ++i) Prefs::SetInt("gold", i);
+         }},
+    };
+    bool reported = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            engine::PrefsTransaction t;
+            c.change();
+            Prefs::OnCommitted([&] { reported = true; });
+            t.Rollback();
+        }
+        expectBefore();
+        try {
+            engine::PrefsTransaction t;
+            c.change();
+            throw std::runtime_error("left by an exception");
+        } catch (const std::runtime_error&) {
+        }
+        expectBefore();
+    }
+    EXPECT_FALSE(reported);
+    // An inner rollback undoes only the inner scope's changes.
+    {
+        engine::PrefsTransaction outer;
+        Prefs::SetInt("gold", 90);
+        {
+            engine::PrefsTransaction inner;
+            Prefs::SetInt("gold", 10);
+            Prefs::SetInt("new", 1);
+            Prefs::OnCommitted([&] { reported = true; });
+            inner.Rollback();
+        }
+        EXPECT_EQ(Prefs::GetInt("gold"), 90);
+        EXPECT_FALSE(Prefs::HasKey("new"));
+    }
+    EXPECT_FALSE(reported);
+    EXPECT_EQ(Sql(file_, "SELECT value FROM prefs WHERE key = 'gold'"), "90\n");
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("gold"), 90);
+    EXPECT_EQ(Prefs::GetString("name"), "Ada");
 }
 
 // --- Kill test -------------------------------------------------------------------------------

@@ -246,6 +246,22 @@ TEST_F(UserDataTest, FirstTimeEventsAreReportedOncePerProfileAcrossRuns) {
     EXPECT_THAT(reports.lines, ElementsAre("First First_Win", "First First_Fail"));
 }
 
+TEST_F(UserDataTest, ReportsOfAChangeGoOutWhenItCommitsAndNeverWhenItIsUndone) {
+    {
+        ProfileChange change;
+        UserData::SetFirstEvent("First_Win");
+        EXPECT_THAT(reports.lines, IsEmpty());  // not before the commit
+    }
+    EXPECT_THAT(reports.lines, ElementsAre("First First_Win"));
+    {
+        ProfileChange change;
+        UserData::SetFirstEvent("First_Fail");
+        change.Rollback();
+    }
+    EXPECT_EQ(UserData::GetFirstEvent("First_Fail"), 0);
+    EXPECT_THAT(reports.lines, ElementsAre("First First_Win"));
+}
+
 TEST_F(UserDataTest, DayCountIsReportedFromTheSecondDayPlayed) {
     UserData::SetFirstGame();  // first day
     UserData::SetRecentLevel(2);
