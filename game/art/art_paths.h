@@ -93,6 +93,18 @@ inline constexpr char kIconRefresh[] = "UI/Icon/Refresh";
 inline constexpr char kIconBullet[] = "UI/Icon/Bullet";
 inline constexpr char kIconCrosshair[] = "UI/Icon/Crosshair";
 
+// ---- the drawing screen ----------------------------------------------------------------------
+/// The tutorial hand, 160 × 160: a white glove pointing up-left with its index finger, its tip
+/// at kHandFingertip (pixels from the top-left); pressing, a ripple round the tip.
+inline constexpr char kDrawHandOpen[] = "UI/Draw/HandOpen";
+inline constexpr char kDrawHandPress[] = "UI/Draw/HandPress";
+inline constexpr float kHandFingertipX = 34, kHandFingertipY = 22;
+/// A palette swatch, 128 × 128: a white disc with a soft rim and a highlight; tint it with the
+/// colour (Image.color).
+inline constexpr char kDrawSwatch[] = "UI/Draw/Swatch";
+/// An eraser, 128 × 128.
+inline constexpr char kIconEraser[] = "UI/Icon/Eraser";
+
 // ---- effects, title and backgrounds ------------------------------------------------------------
 /// A soft gold glow, 128 × 128 (behind prizes; stretch it freely).
 inline constexpr char kEffectGlow[] = "UI/Effect/Glow";

@@ -85,6 +85,10 @@ std::vector<Piece> Catalogue() {
         {kEffectRays, DrawRays},
         {kTitleEmblem, DrawTitleEmblem},
         {kBackgroundLoading, DrawLoadingBackground},
+        {kDrawHandOpen, [](const char* p) { return DrawHand(p, false); }},
+        {kDrawHandPress, [](const char* p) { return DrawHand(p, true); }},
+        {kDrawSwatch, DrawSwatch},
+        {kIconEraser, DrawEraserIcon},
     };
     for (int id = 0; id < kEquipmentVariants; ++id) {
         pieces.push_back(

@@ -6,10 +6,12 @@
 #include "game/art/interface_art.h"
 #include "game/content/fp_music.h"
 #include "game/content/ui_config.h"
+#include "game/scene/draw_set.h"
 #include "game/scene/panels.h"
 #include "game/services/game_advert.h"
 #include "game/services/statistic_data.h"
 #include "game/ui/ui_manager.h"
+#include "game/world/fp_game.h"
 
 namespace game::scene {
 using namespace engine;
@@ -35,6 +37,10 @@ GameSceneResult BuildGameScene() {
     auto* camera = cameraObj->AddComponent<Camera>();
     cameraObj->transform()->SetPosition({0, 12, -30});
     cameraObj->transform()->SetEulerAngles({12, 0, 0});
+    // The drawing screen's page behind the mannequins; the mannequins' layers are their own
+    // cameras' alone.
+    BuildDrawBackdrop(cameraObj->transform());
+    camera->cullingMask &= ~kMannequinLayersMask;
     GameObject* sun = GameObject::Create("Directional Light");
     sun->AddComponent<Light>();
     sun->transform()->SetEulerAngles({50, -30, 0});
@@ -43,6 +49,8 @@ GameSceneResult BuildGameScene() {
     GameObject::Create("StatisticData")->AddComponent<StatisticData>();
     // Before the panels: its start resets the interstitial meter that the loading panel moves on.
     GameObject::Create("GameAdvert")->AddComponent<GameAdvert>();
+    GameObject::Create("FP_Game")->AddComponent<FP_Game>();
+    DrawSet drawSet = BuildDrawSet();
     GameObject* musicObj = GameObject::Create("FP_Music", nullptr, false);
     auto* music = musicObj->AddComponent<FP_Music>();
     music->m_PlaySound_Obj = musicObj;
@@ -62,6 +70,11 @@ GameSceneResult BuildGameScene() {
     GameObject* mainPanel = BuildMainPanel(r, bar);
     mainPanel->AddComponent<MenuMusic>();
     GameObject* loading = BuildLoadingPanel(r);
+    GameObject* select = BuildSelectTargetPanel(r);
+    GameObject* draw = BuildDrawPanel(r, drawSet);
+    GameObject* win = BuildWinPanel(r, bar);
+    GameObject* fail = BuildFailPanel(r);
+    BuildResultPanel(r);
     GameObject* prompt = BuildPromptPanel(r);
     // The bar sits above every panel it accompanies (OpenPanel moves it there).
     bar->transform()->SetAsLastSibling();
@@ -71,6 +84,10 @@ GameSceneResult BuildGameScene() {
     manager->Uis[Index(UIID::UI_Loading)] = loading;
     manager->Uis[Index(UIID::UI_Top)] = bar;
     manager->Uis[Index(UIID::UI_Prompt)] = prompt;
+    manager->Uis[Index(UIID::UI_SelectTarget)] = select;
+    manager->Uis[Index(UIID::UI_Draw)] = draw;
+    manager->Uis[Index(UIID::UI_Win)] = win;
+    manager->Uis[Index(UIID::UI_Fail)] = fail;
 
     result.uiRoot = root;
     result.startUp = StartUp(root);

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/res/res.h"
+#include "game/art/art_paths.h"
 #include "game/art/interface_art.h"
 #include "game/content/fp_music.h"
 #include "game/content/text_node.h"
@@ -41,6 +42,50 @@ Button* CreateLabelButton(const std::string& name, const std::string& key, Trans
     auto* sound = b->gameObject()->AddComponent<FP_BtnSound>();
     sound->audioClip = Resources::Load<AudioClip>("SFX/ui_button2");
     return b;
+}
+
+Button* CreateIconButton(const std::string& name, const char* icon, Transform* parent, float size,
+                         Vec4 colour) {
+    Button* b = ui::CreateButton(name, parent, "", {size, size}, colour);
+    art::StyleButton(*b, colour == ui::colours::kTeal     ? art::ButtonKind::Secondary
+                         : colour == ui::colours::kRed ? art::ButtonKind::Danger
+                                                        : art::ButtonKind::Primary);
+    Image* picture = ui::CreateImage("Icon", b->transform(), {size * 0.62f, size * 0.62f},
+                                     Vec4{1, 1, 1, 1}, Art(icon));
+    picture->raycastTarget = false;
+    ui::SetRect(picture->gameObject()->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 5},
+                {size * 0.62f, size * 0.62f});
+    auto* sound = b->gameObject()->AddComponent<FP_BtnSound>();
+    sound->audioClip = Resources::Load<AudioClip>("SFX/ui_button2");
+    return b;
+}
+
+Image* CreateCard(const std::string& name, Transform* parent, Vec2 size) {
+    return ui::CreateImage(name, parent, size, Vec4{1, 1, 1, 1}, Art(art::kPanelCard));
+}
+
+Image* CreateBackdrop(Transform* parent) {
+    return ui::CreateStretchedImage("Backdrop", parent, Vec4{1, 1, 1, 1},
+                                    Art(art::kPanelBackdrop));
+}
+
+Slider* CreateProgressBar(const std::string& name, Transform* parent, Vec2 size) {
+    Slider* bar = ui::CreateSlider(name, parent, size, Vec4{1, 1, 1, 1});
+    if (Transform* track = bar->transform()->Find("Background")) {
+        Image* img = track->gameObject()->GetComponent<Image>();
+        img->sprite = Art(art::kBarTrack);
+        img->type = ImageType::Sliced;
+        img->color = Vec4{1, 1, 1, 1};
+    }
+    if (Transform* fill = bar->transform()->Find("Fill Area/Fill")) {
+        Image* img = fill->gameObject()->GetComponent<Image>();
+        img->sprite = Art(art::kBarFill);
+        img->type = ImageType::Sliced;
+    }
+    bar->SetInteractable(false);
+    if (Transform* handle = bar->transform()->Find("Handle Slide Area"))
+        handle->gameObject()->SetActive(false);
+    return bar;
 }
 
 }  // namespace game::scene

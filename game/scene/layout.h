@@ -27,4 +27,16 @@ engine::Button* CreateLabelButton(const std::string& name, const std::string& ke
                                   engine::Transform* parent, engine::Vec2 size,
                                   engine::Vec4 colour = engine::ui::colours::kOrange);
 
+/// A square button showing an icon of the interface art, of the given look, with the click sound.
+engine::Button* CreateIconButton(const std::string& name, const char* icon,
+                                 engine::Transform* parent, float size = 140,
+                                 engine::Vec4 colour = engine::ui::colours::kTeal);
+/// An off-white card (9-sliced) of `size` centred in its parent.
+engine::Image* CreateCard(const std::string& name, engine::Transform* parent, engine::Vec2 size);
+/// A dimmed backdrop over the whole screen that takes the presses meant for what lies behind.
+engine::Image* CreateBackdrop(engine::Transform* parent);
+/// A progress bar in the art's look that the player cannot drag.
+engine::Slider* CreateProgressBar(const std::string& name, engine::Transform* parent,
+                                  engine::Vec2 size);
+
 }  // namespace game::scene

@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "game/profile/user_data.h"
 #include "game/ui/ui_manager.h"
+#include "game/world/fp_game.h"
 
 namespace game {
 using namespace engine;
@@ -73,7 +74,9 @@ Sequence UI_Main::IOnClick_SelectTarget_Btn() {
     }
     co_await WaitForSeconds(0.5f);
     if (UserData::GetRecentMode() == 1 && UserData::GetRecentLevel() == 1) {
-        if (world.setTargetId) world.setTargetId();
+        // The very first level skips the choice: the level controller takes the level's own
+        // target (or the backdrop's) and opens the drawing screen.
+        if (FP_Game* game = FP_Game::instance) game->SetTargetID();
     } else {
         UIManager::OpenUI(UIID::UI_SelectTarget, UIID::UI_None);
     }

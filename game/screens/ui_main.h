@@ -19,8 +19,6 @@ struct MainPanelWorld {
     std::function<void(int targetId)> createCamera;
     /// Hides the player's weapon.
     std::function<void()> hideWeapon;
-    /// Starts the level of the level record (or the current target) and opens the drawing screen.
-    std::function<void()> setTargetId;
 };
 
 class UI_Main : public UIParent {

@@ -101,6 +101,10 @@ const Expected kExpected[] = {
     {kEffectRays, 128, 128, Kind::Icon},
     {kTitleEmblem, 384, 384, Kind::Icon},
     {kBackgroundLoading, 360, 640, Kind::Solid},
+    {kDrawHandOpen, 160, 160, Kind::Icon},
+    {kDrawHandPress, 160, 160, Kind::Icon},
+    {kDrawSwatch, 128, 128, Kind::Icon},
+    {kIconEraser, 128, 128, Kind::Icon},
 };
 
 class InterfaceArtTest : public ::testing::Test {

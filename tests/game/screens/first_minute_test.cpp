@@ -134,8 +134,6 @@ TEST_F(FirstMinuteTest, WithNoTipsTheTextKeepsWhatTheSceneHasThere) {
 }
 
 TEST_F(FirstMinuteTest, TheIntroShowsTheTitleThenTheButtonAndTheButtonStartsTheFirstLevel) {
-    int started = 0;
-    UI_Main::world.setTargetId = [&] { ++started; };
     Start();
     Frames(1);
     auto* main = UIManager::GetUi(UIID::UI_Main)->GetComponent<UI_Main>();
@@ -153,7 +151,8 @@ TEST_F(FirstMinuteTest, TheIntroShowsTheTitleThenTheButtonAndTheButtonStartsTheF
     main->OnClick_SelectTarget_Btn();
     EXPECT_FALSE(main->m_SelectTarget_Btn_Obj->activeSelf());
     Frames(32);
-    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(Open(UIID::UI_Draw)) << "the level controller opened the drawing screen";
+    EXPECT_FALSE(Open(UIID::UI_SelectTarget));
     EXPECT_FALSE(main->gameObject()->activeSelf());
     EXPECT_NEAR(main->m_Main_Anim_Obj->transform()->localScale().x, 2.5f, 1e-3);
     EXPECT_NEAR(main->m_Main_Anim_Obj->transform()->localEulerAngles().z, 10, 1e-2);
@@ -178,20 +177,15 @@ TEST_F(FirstMinuteTest, EveryOpeningOfTheMainPanelRebuildsTheBackdropOfTargetZer
 }
 
 TEST_F(FirstMinuteTest, OnALaterLevelTheButtonOpensTheTargetSelectionInstead) {
-    int started = 0;
-    UI_Main::world.setTargetId = [&] { ++started; };
     Start();
     Frames(1);
     UserData::SetRecentLevel(2);
-    GameObject* select =
-        GameObject::CreateUI("UI_SelectTarget", UIManager::Instance->transform()->parent(), false);
-    select->AddComponent<UIParent>();
-    UIManager::Instance->Uis[Index(UIID::UI_SelectTarget)] = select;
+    GameObject* select = UIManager::GetUi(UIID::UI_SelectTarget);
     auto* main = UIManager::GetUi(UIID::UI_Main)->GetComponent<UI_Main>();
     UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
     main->OnClick_SelectTarget_Btn();
     Frames(32);
-    EXPECT_EQ(started, 0);
+    EXPECT_FALSE(Open(UIID::UI_Draw));
     EXPECT_TRUE(select->activeSelf());
     EXPECT_FALSE(main->gameObject()->activeSelf());
 }
