@@ -1,14 +1,17 @@
 #include "app/app.h"
 
-#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/cli.h"
+#include "app/frame_loop.h"
+#include "app/signals.h"
+#include "app/window_state.h"
 #include "engine/core/core.h"
 #include "engine/prefs/prefs.h"
-#include "engine/render/renderer.h"
+#include "engine/render/render.h"
 #include "game/boot/boot.h"
 
 namespace app {
@@ -17,7 +20,14 @@ using namespace engine;
 
 namespace {
 
-constexpr float kHeadlessFrame = 1.0f / 60.0f;
+// A window shows at most this many frames a second unless --max-fps says otherwise.
+constexpr int kDefaultMaxFps = 60;
+
+std::string StopNote(int signal) {
+    if (signal == SIGINT) return ", stopped by SIGINT";
+    if (signal == SIGTERM) return ", stopped by SIGTERM";
+    return signal ? ", stopped by signal " + std::to_string(signal) : "";
+}
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -34,6 +44,7 @@ int Run(const std::vector<std::string>& args) {
         return 2;
     }
     Options& opt = parsed.options;
+    InstallStopSignals();
     if (opt.help) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
@@ -55,16 +66,24 @@ int Run(const std::vector<std::string>& args) {
     const RenderMode renderMode = mode == Mode::Windowed    ? RenderMode::Windowed
                                   : mode == Mode::Offscreen ? RenderMode::Offscreen
                                                             : RenderMode::Headless;
-    game::BootResult booted = game::Boot({.dataDir = opt.dataDir,
-                                          .assetsDir = opt.assetsDir,
-                                          .seed = opt.seed,
-                                          .mode = renderMode,
-                                          .width = opt.windowWidth,
-                                          .height = opt.windowHeight,
-                                          .systemLanguage = opt.systemLanguage,
-                                          .offline = opt.offline,
-                                          .scene = opt.uiGallery ? game::BootScene::UiGallery
-                                                                 : game::BootScene::Game});
+    // A window opens where the player left it (window.json in the data folder).
+    const fs::path windowFile =
+        (opt.dataDir.empty() ? engine::DefaultDataDir() : fs::path(opt.dataDir)) / kWindowStateFile;
+    RenderConfig window{.width = opt.windowWidth, .height = opt.windowHeight};
+    if (renderMode == RenderMode::Windowed)
+        window =
+            WindowConfig(opt, opt.windowGiven ? std::nullopt : LoadWindowPlacement(windowFile));
+    game::BootResult booted =
+        game::Boot({.dataDir = opt.dataDir,
+                    .assetsDir = opt.assetsDir,
+                    .seed = opt.seed,
+                    .mode = renderMode,
+                    .width = window.width,
+                    .height = window.height,
+                    .window = window,
+                    .systemLanguage = opt.systemLanguage,
+                    .offline = opt.offline,
+                    .scene = opt.uiGallery ? game::BootScene::UiGallery : game::BootScene::Game});
     if (!booted) {
         std::string hint;
         if (booted.error == game::BootError::NoDataDir) hint = " (use --data-dir DIR)";
@@ -75,7 +94,8 @@ int Run(const std::vector<std::string>& args) {
     }
     game::Session& session = *booted.session;
     if (session.prefsStatus() == PrefsStatus::Recovered)
-        std::printf(
+        std::fprintf(
+            stderr,
             "sketchshot: the saved profile could not be read; it was kept as %s and a fresh "
             "profile has started\n",
             Prefs::MovedAsidePath().c_str());
@@ -86,58 +106,27 @@ int Run(const std::vector<std::string>& args) {
 
     // A window runs on real time until it is closed; offscreen and headless sessions step a fixed
     // 1/60 s so that a seeded run (and its screenshots) repeats exactly.
-    const bool realTime = mode == Mode::Windowed;
-    const int64_t frames = opt.frames ? *opt.frames : (opt.seconds || realTime ? INT64_MAX : 600);
-    const double seconds = opt.seconds ? *opt.seconds : 1e300;
-    int exitCode = 0;
-    auto saveShot = [&](const Screenshot& shot) {
-        if (renderer->SaveScreenshotPng(shot.path))
-            Log::Info("screenshot ", shot.path);
-        else
-            exitCode = 1;
-    };
-    int64_t frame = 0;
-    auto last = std::chrono::steady_clock::now();
-    while (frame < frames && Time::time() < seconds - 1e-9) {
-        if (!renderer->PumpEvents()) break;
-        float dt = kHeadlessFrame;
-        if (realTime) {
-            auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-        }
-        scene.RunFrame(dt);
-        ++frame;
-        renderer->RenderFrame(&scene);
-        // Screenshots are taken before Present: a window's swap may discard the frame.
-        for (const Screenshot& shot : opt.screenshots)
-            if (shot.atFrame == frame) saveShot(shot);
-        renderer->Present();
-    }
-    // "The last frame": the final state drawn once more, so the window's swap does not matter.
-    bool drewLast = false;
-    for (const Screenshot& shot : opt.screenshots) {
-        if (shot.atFrame > frame) {
-            std::fprintf(stderr,
-                         "sketchshot: the session ended at frame %lld, before frame %lld for %s\n",
-                         static_cast<long long>(frame), static_cast<long long>(shot.atFrame),
-                         shot.path.c_str());
-            exitCode = 1;
-        } else if (shot.atFrame < 0) {
-            if (!drewLast) renderer->RenderFrame(&scene);
-            drewLast = true;
-            saveShot(shot);
-        }
-    }
+    LoopSettings loop;
+    loop.realTime = mode == Mode::Windowed;
+    loop.frames = opt.frames ? *opt.frames : (opt.seconds || loop.realTime ? INT64_MAX : 600);
+    loop.seconds = opt.seconds ? *opt.seconds : 1e300;
+    loop.maxFps = opt.maxFps ? *opt.maxFps : (loop.realTime ? kDefaultMaxFps : 0);
+    loop.screenshots = opt.screenshots;
+    const LoopResult ran = RunFrameLoop(*renderer, scene, loop);
+    if (std::optional<WindowPlacement> placed = renderer->windowPlacement())
+        SaveWindowPlacement(session.dataDir() / kWindowStateFile, *placed);
+    const int64_t frame = ran.frames;
+    const int exitCode = ran.exitCode;
     const char* modeName = mode == Mode::Windowed    ? "windowed"
                            : mode == Mode::Offscreen ? "offscreen"
                                                      : "headless";
     std::printf(
         "sketchshot: %s session of %lld frames (%.2f s of game time), seed %llu, %zu "
         "components, "
-        "data folder %s\n",
+        "data folder %s%s\n",
         modeName, static_cast<long long>(frame), Time::time(),
-        static_cast<unsigned long long>(seed), scene.ComponentCount(), dataDir.c_str());
+        static_cast<unsigned long long>(seed), scene.ComponentCount(), dataDir.c_str(),
+        StopNote(ran.stopSignal).c_str());
     Log::Info("session ended after ", frame, " frames");
     return exitCode;
 }

@@ -44,12 +44,15 @@ Modes (default: a window where there is a display, else an offscreen session):
   --headless              no window and no GL: logic only, a fixed 1/60 s per frame
   --offscreen             real rendering with no display (for screenshots)
   --ui-gallery            show the user-interface gallery instead of the game
-  --autoplay              play automatically through the real input path
+  --autoplay              play automatically through the real input path (not yet
+                          available: it needs the level screens)
 
 Session:
   --frames N              stop after N frames (headless default: 600)
   --seconds S             stop after S seconds (game time when headless)
   --seed N                random seed; a seeded headless run repeats exactly
+  --max-fps N             frames per second at most (default 60 in a window, no cap
+                          offscreen or headless, where frames are fixed steps; 0: no cap)
   --screenshot PATH       save a PNG of a frame; follow with --at-frame N (repeatable;
   --at-frame N            without --at-frame, the last frame)
 
@@ -57,7 +60,8 @@ Set-up:
   --data-dir DIR          profile, event log and game log (default: $XDG_DATA_HOME/sketchshot,
                           else ~/.local/share/sketchshot)
   --assets DIR            the packaged assets folder
-  --window WxH            window size in pixels (default 540x960)
+  --window WxH            window size in pixels (default: the last size, else 9:16
+                          fitted to the screen)
   --system-language NAME  the system language as an English name (e.g. English, Russian)
   --offline               act as if the device had no network
   --log-level LEVEL       debug, info, warning, error or off (default info)
@@ -73,16 +77,25 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         r.error = std::move(msg);
         return r;
     };
-    static const std::map<std::string, bool> known = {
-        {"--headless", false},   {"--offscreen", false},
-        {"--ui-gallery", false}, {"--autoplay", false},
-        {"--offline", false},    {"--help", false},
-        {"--version", false},    {"--frames", true},
-        {"--seconds", true},     {"--seed", true},
-        {"--data-dir", true},    {"--assets", true},
-        {"--window", true},      {"--screenshot", true},
-        {"--at-frame", true},    {"--system-language", true},
-        {"--log-level", true},   {"-h", false}};
+    static const std::map<std::string, bool> known = {{"--headless", false},
+                                                      {"--offscreen", false},
+                                                      {"--ui-gallery", false},
+                                                      {"--autoplay", false},
+                                                      {"--offline", false},
+                                                      {"--help", false},
+                                                      {"--version", false},
+                                                      {"--frames", true},
+                                                      {"--seconds", true},
+                                                      {"--seed", true},
+                                                      {"--data-dir", true},
+                                                      {"--assets", true},
+                                                      {"--window", true},
+                                                      {"--screenshot", true},
+                                                      {"--at-frame", true},
+                                                      {"--system-language", true},
+                                                      {"--log-level", true},
+                                                      {"--max-fps", true},
+                                                      {"-h", false}};
     bool lastWasScreenshot = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i], value;
@@ -128,6 +141,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!ParseDouble(value, s) || s <= 0)
                 return fail("--seconds needs a number above 0, not '" + value + "'");
             o.seconds = s;
+        } else if (flag == "--max-fps") {
+            int64_t n;
+            if (!ParseInt(value, n) || n < 0 || n > 1000)
+                return fail("--max-fps needs a whole number from 0 (no cap) to 1000, not '" +
+                            value + "'");
+            o.maxFps = int(n);
         } else if (flag == "--seed") {
             uint64_t s;
             if (!ParseUnsigned(value, s))
@@ -137,6 +156,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (value.empty()) return fail(flag + " needs a folder");
             (flag == "--data-dir" ? o.dataDir : o.assetsDir) = value;
         } else if (flag == "--window") {
+            o.windowGiven = true;
             if (!ParseSize(value, o.windowWidth, o.windowHeight))
                 return fail(
                     "--window needs WIDTHxHEIGHT between 64 and 8192, such as 540x960, not '" +

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 
 namespace app {
 
@@ -29,6 +29,8 @@ struct Options {
     std::string dataDir;            ///< empty: the default data folder
     std::string assetsDir;          ///< empty: found next to the program
     int windowWidth = 540, windowHeight = 960;
+    bool windowGiven = false;   ///< --window was given: it wins over the remembered size
+    std::optional<int> maxFps;  ///< frames per second at most; 0 no cap; empty: by mode
     std::vector<Screenshot> screenshots;
     std::string systemLanguage;  ///< empty: from the locale
     bool offline = false;

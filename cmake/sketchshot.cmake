@@ -11,6 +11,7 @@ function(ss_add_subdirectories dir)
     if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt)
       # Full paths: the helper is also called from subfolders (bench/CMakeLists.txt).
       add_subdirectory(${CMAKE_SOURCE_DIR}/${dir}/${child} ${CMAKE_BINARY_DIR}/${dir}/${child})
+      ss_label_test_folder(${CMAKE_SOURCE_DIR}/${dir}/${child})
     endif()
   endforeach()
 endfunction()
@@ -28,13 +29,39 @@ if(SS_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# ss_library(NAME SOURCES a.cpp ... LIBS x y ...): a static library of ours, includes from the repo root.
+# ss_library(NAME SOURCES a.cpp ... LIBS x y ... [BACKENDS b ...]): a static library of ours,
+# includes from the repo root. LIBS are public (their headers show through ours); BACKENDS are the
+# third-party libraries the module wraps, linked privately so that no code above sees their headers.
 function(ss_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;BACKENDS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  if(ARG_BACKENDS)
+    target_link_libraries(${name} PRIVATE ${ARG_BACKENDS})
+  endif()
   ss_warnings(${name})
+endfunction()
+
+# The area of the current test folder: tests/engine/core → engine, tests/app → app.
+function(ss_test_area out)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX MATCH "^[^/]+" area "${rel}")
+  if(NOT area OR area STREQUAL "..")
+    set(area other)
+  endif()
+  set(${out} ${area} PARENT_SCOPE)
+endfunction()
+
+# Every test of a folder under tests/ carries its area (tests/engine/core → engine), whether
+# ss_test or add_test made it, so `ctest -L engine` runs the whole engine.
+function(ss_label_test_folder folder)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${folder})
+  if(rel MATCHES "^\\.\\.")
+    return()
+  endif()
+  string(REGEX MATCH "^[^/]+" area "${rel}")
+  set_property(DIRECTORY ${folder} APPEND PROPERTY LABELS ${area})
 endfunction()
 
 # ss_test(NAME SOURCES a_test.cpp ... LIBS x y ... [LABELS l]): one GoogleTest executable, each case a ctest test.
@@ -47,11 +74,14 @@ function(ss_test name)
   # gtest_discover_tests splits list-valued PROPERTIES, so an ENVIRONMENT of several variables
   # would keep only the first. Running each case through env(1) passes them all.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${env}")
-  set(props "")
-  if(ARG_LABELS)
-    list(JOIN ARG_LABELS "_" label)  # one label: a list would be split the same way
-    list(APPEND props LABELS "${label}")
-  endif()
+  # Every test carries its area (the folder under tests/) first, so `ctest -L engine` runs the
+  # whole engine; LABELS add finer ones.
+  ss_test_area(area)
+  set(labels ${ARG_LABELS})
+  list(REMOVE_ITEM labels ${area})
+  list(PREPEND labels ${area})
+  list(JOIN labels "_" label)  # one label: a list would be split the same way
+  set(props LABELS "${label}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60

@@ -7,10 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/core.h"
-#include "engine/device/device.h"
-#include "engine/prefs/prefs.h"
 #include "engine/res/res.h"
 #include "game/tables/content_tables.h"
+#include "game/boot/boot.h"
 #include "game/content/startup.h"
 #include "game/content/ui_config.h"
 
@@ -28,21 +27,31 @@ BENCHMARK(BM_ReadAllTables)->Unit(benchmark::kMicrosecond);
 
 void BM_StartUp(benchmark::State& state) {
     engine::Log::SetStderr(false);
-    engine::Resources::Setup({Assets()});
     auto dir =
         std::filesystem::temp_directory_path() / ("ss_bench_startup_" + std::to_string(::getpid()));
-    engine::Prefs::Setup({dir});
-    engine::DeviceConfig device;
-    device.useControllers = false;
-    engine::Device::Setup(device);
-    engine::Scene scene;
+    // The services UI_Config reads (the profile, the device, the resources), nothing else.
+    game::BootResult booted = game::Boot({.dataDir = dir,
+                                          .assetsDir = Assets(),
+                                          .useControllers = false,
+                                          .logFile = false,
+                                          .render = false,
+                                          .audio = false,
+                                          .analytics = false,
+                                          .ads = false,
+                                          .physics = false,
+                                          .scene = game::BootScene::None});
+    if (!booted) {
+        state.SkipWithError(booted.message.c_str());
+        return;
+    }
+    engine::Scene& scene = booted.session->scene();
     for (auto _ : state) {
         auto* root = engine::GameObject::CreateUI("UIRoot", nullptr, false);
         auto r = game::StartUp(root);
         if (!r.ok) state.SkipWithError(r.error.c_str());
         scene.DestroyImmediate(root);
     }
-    engine::Prefs::Shutdown();
+    booted.session.reset();
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMicrosecond);

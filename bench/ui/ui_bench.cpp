@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/ui/gallery/ui_gallery.h"
+#include "engine/ui_gallery/ui_gallery.h"
 #include "engine/ui/ui.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <sstream>
 
-#include "engine/ads/ads_internal.h"
+#include "engine/ads/ads_private.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/ads/ads_internal.h"
+#include "engine/ads/ads_private.h"
 
 namespace engine {
 namespace {

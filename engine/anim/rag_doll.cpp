@@ -112,6 +112,9 @@ bool RagDoll::Build(const HumanoidRig& rig, const RagDollConfig& config) {
         rb->SetMass(config_.totalMass * p.massShare / shares);
         rb->SetUseGravity(false);
         rb->SetIsKinematic(true);
+        // Once it falls the figure moves at the physics rate; drawn interpolated it falls
+        // smoothly at any frame rate.
+        rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
         bodies_[size_t(p.bone)] = rb;
         capsules_[size_t(p.bone)] = cap;
     }

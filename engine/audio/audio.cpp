@@ -34,6 +34,9 @@ struct AudioState {
     uint64_t nextPlayId = 1;
     std::vector<fs::path> extraFolders;
     bool warnedClosed = false;
+    // The app's pause: the channels it held, to let go of on resume (and no others).
+    bool paused = false;
+    std::vector<int> held;
 };
 
 AudioState& A() {
@@ -75,6 +78,10 @@ int StartChannel(Mix_Chunk* chunk, int loops, float vol, uint64_t& playId) {
     if (Mix_PlayChannel(free, chunk, loops) < 0) {
         Log::Warning("Audio: cannot play a sound: ", Mix_GetError());
         return -1;
+    }
+    if (a.paused) {  // a sound started while the app is away waits for it too
+        Mix_Pause(free);
+        a.held.push_back(free);
     }
     playId = a.nextPlayId++;
     a.owner[size_t(free)] = playId;
@@ -135,6 +142,8 @@ void Audio::Shutdown() {
     AudioState& a = A();
     if (!a.open) return;
     Mix_HaltChannel(-1);
+    a.paused = false;
+    a.held.clear();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -160,6 +169,28 @@ float Audio::masterVolume() {
 }
 int Audio::ChannelCount() {
     return int(A().owner.size());
+}
+
+void Audio::SetPaused(bool paused) {
+    AudioState& a = A();
+    if (paused == a.paused) return;
+    a.paused = paused;
+    if (!a.open) return;
+    if (paused) {
+        a.held.clear();
+        for (int i = 0; i < int(a.owner.size()); ++i)
+            if (Mix_Playing(i) && !Mix_Paused(i)) {
+                Mix_Pause(i);
+                a.held.push_back(i);
+            }
+    } else {
+        for (int i : a.held) Mix_Resume(i);
+        a.held.clear();
+    }
+}
+
+bool Audio::isPaused() {
+    return A().paused;
 }
 
 int Audio::PlayingChannelCount() {

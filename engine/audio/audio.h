@@ -52,6 +52,10 @@ public:
     /// Volume of everything, 0..1 (values outside are clamped). = 1
     static void SetMasterVolume(float volume);
     static float masterVolume();
+    /// Holds every sound where it is (true) and lets them go on (false): the app's pause while
+    /// the player is away. Sounds that a source paused itself stay paused on resume.
+    static void SetPaused(bool paused);
+    static bool isPaused();
     /// Mixing channels allocated, and how many of them are sounding now (diagnostics, tests).
     static int ChannelCount();
     static int PlayingChannelCount();

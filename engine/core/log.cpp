@@ -93,6 +93,15 @@ void Log::RemoveSink(int id) {
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     if (level < s.level || level == LogLevel::Off) return;
+    // However a caller built it, a line stays a line: a value that slipped in whole (megabytes
+    // of it) is cut here rather than filling the disk.
+    std::string cut;
+    if (message.size() > kMaxLineBytes) {
+        size_t keep = kMaxLineBytes;
+        while (keep > 0 && (static_cast<unsigned char>(message[keep]) & 0xC0) == 0x80) --keep;
+        cut = Cat(message.substr(0, keep), "... (", message.size() - keep, " more bytes cut)");
+        message = cut;
+    }
     std::map<int, Sink> sinks;
     {
         std::lock_guard lock(s.mutex);
@@ -113,6 +122,45 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
     // Sinks run outside the lock so that one may log or remove itself.
     for (auto& [id, sink] : sinks) sink(level, message);
+}
+
+std::string Excerpt(std::string_view text, size_t maxBytes) {
+    std::string out = "\"";
+    size_t i = 0;
+    while (i < text.size() && i < maxBytes) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        // A whole UTF-8 sequence, or one escaped byte.
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        bool valid = len > 0 && i + len <= text.size();
+        for (size_t k = 1; valid && k < len; ++k)
+            valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (valid && len > 1) {
+            if (i + len > maxBytes) break;
+            out.append(text.substr(i, len));
+            i += len;
+            continue;
+        }
+        switch (c) {
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            default:
+                if (c < 0x20 || c >= 0x7F) {
+                    static const char* hex = "0123456789abcdef";
+                    out += "\\x";
+                    out += hex[c >> 4];
+                    out += hex[c & 15];
+                } else {
+                    out += char(c);
+                }
+        }
+        ++i;
+    }
+    out += "\"";
+    if (i < text.size()) out += Cat("... (", text.size(), " bytes)");
+    return out;
 }
 
 }  // namespace engine

@@ -11,6 +11,9 @@ enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Off = 4 };
 
 class Log {
 public:
+    /// Longer lines are cut to this many bytes (with a note of how much was cut).
+    static constexpr size_t kMaxLineBytes = 4096;
+
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     /// Lines below this level are dropped. = Info
@@ -56,6 +59,11 @@ private:
         Write(level, out.str());
     }
 };
+
+/// A value as messages quote it: in double quotes, control characters and invalid UTF-8 bytes
+/// escaped (so the message stays one line), cut after `maxBytes` with the full size noted:
+/// `"abc"`, `"a\tb"`, `"xxxxxxxx"... (10485760 bytes)`.
+std::string Excerpt(std::string_view text, size_t maxBytes = 40);
 
 /// Concatenates its arguments as streamed text.
 template <typename... Args>

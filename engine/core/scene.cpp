@@ -161,6 +161,11 @@ void Scene::RunFrame(float realSeconds) {
     RunSystems(FramePhase::EndOfFrame);
 }
 
+float Scene::fixedStepFraction() const {
+    const double step = Time::fixedDeltaTime();
+    return step > 0 ? float(std::clamp(fixedAccumulator_ / step, 0.0, 1.0)) : 0.0f;
+}
+
 void Scene::Destroy(GameObject* object) {
     if (!object || object->IsDestroying()) return;
     // Mark the whole tree so that lookups skip it from now on.

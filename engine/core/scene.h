@@ -77,6 +77,9 @@ public:
 
     /// Live components, in creation order (update order).
     size_t ComponentCount() const;
+    /// How far game time has got past the last fixed step, as a share of the step, 0..1: what
+    /// interpolation between the last two steps uses to place things drawn this frame.
+    float fixedStepFraction() const;
     /// True while RunFrame walks the components.
     bool InFrame() const { return inFrame_; }
 

@@ -15,6 +15,8 @@ struct State {
     std::vector<Event> queue;
     bool held = false, down = false, up = false;
     Vec2 position{0, 0};
+    std::vector<KeyCode> keyQueue;
+    std::vector<KeyCode> keysDown;  // this frame
 };
 
 State& S() {
@@ -40,6 +42,16 @@ int Input::touchCount() {
     return S().held ? 1 : 0;
 }
 
+bool Input::GetKeyDown(KeyCode key) {
+    for (KeyCode k : S().keysDown)
+        if (k == key) return true;
+    return false;
+}
+
+void Input::InjectKeyDown(KeyCode key) {
+    S().keyQueue.push_back(key);
+}
+
 void Input::InjectPointerDown(Vec2 p) {
     S().queue.push_back({EventKind::Down, p});
 }
@@ -53,6 +65,12 @@ void Input::InjectPointerUp(Vec2 p) {
 void Input::BeginFrame() {
     State& s = S();
     s.down = s.up = false;
+    // Each press is its own frame: two quick presses of the back key go back twice.
+    s.keysDown.clear();
+    if (!s.keyQueue.empty()) {
+        s.keysDown.push_back(s.keyQueue.front());
+        s.keyQueue.erase(s.keyQueue.begin());
+    }
     // A press and release inside one frame still report both edges. A second press in the same
     // frame waits for the next frame, so no edge is lost.
     size_t used = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// Input: the primary pointer (the first touch, else the left mouse button).
+// Input: the primary pointer (the first touch, else the left mouse button), and the keys that a
+// phone has too (the back key: Esc on a keyboard).
 // Positions are in window pixels with the origin at the bottom-left.
 // Events (from the window or injected by tests and automated play) queue up and take effect at
 // the start of the next frame, so "went down this frame" holds for exactly one frame.
@@ -8,6 +9,9 @@
 #include "engine/core/math.h"
 
 namespace engine {
+
+/// Keys the game reads. Escape is the phone's back key.
+enum class KeyCode { Escape };
 
 class Input {
 public:
@@ -28,7 +32,11 @@ public:
     static bool GetMouseButtonUp(int button) { return button == 0 && GetPointerUp(); }
     static Vec2 mousePosition() { return pointerPosition(); }
 
+    /// The key went down during this frame (each press counts in exactly one frame).
+    static bool GetKeyDown(KeyCode key);
+
     // Injection, for tests and automated play (also used by the window backend).
+    static void InjectKeyDown(KeyCode key);
     static void InjectPointerDown(Vec2 position);
     static void InjectPointerMove(Vec2 position);
     static void InjectPointerUp(Vec2 position);

@@ -9,7 +9,7 @@
 #include <limits>
 #include <list>
 
-#include "engine/nav/nav_internal.h"
+#include "engine/nav/nav_private.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <unordered_map>
 
-#include "engine/nav/nav_internal.h"
+#include "engine/nav/nav_private.h"
 
 namespace engine {
 namespace {

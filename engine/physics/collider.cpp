@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/world.h"
+#include "engine/physics/world_private.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/physics/world.h"
+#include "engine/physics/world_private.h"
 
 namespace engine {
 namespace {

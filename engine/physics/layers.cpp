@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/world.h"
+#include "engine/physics/world_private.h"
 
 namespace engine {
 namespace {

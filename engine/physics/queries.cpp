@@ -4,8 +4,8 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
-#include "engine/physics/ray_shapes.h"
-#include "engine/physics/world.h"
+#include "engine/physics/ray_shapes_private.h"
+#include "engine/physics/world_private.h"
 
 namespace engine {
 namespace detail {

@@ -1,4 +1,4 @@
-#include "engine/physics/ray_shapes.h"
+#include "engine/physics/ray_shapes_private.h"
 
 #include <algorithm>
 #include <cmath>

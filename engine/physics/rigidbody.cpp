@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/physics/world.h"
+#include "engine/physics/world_private.h"
 
 namespace engine {
 namespace {
@@ -45,6 +45,12 @@ void Rigidbody::SetIsKinematic(bool on) {
     if (on == isKinematic_) return;
     isKinematic_ = on;
     if (state_) state_->world->BodySettingsChanged(*this);
+}
+
+void Rigidbody::SetInterpolation(RigidbodyInterpolation mode) {
+    if (mode == interpolation_) return;
+    interpolation_ = mode;
+    if (state_) state_->interpolated = false;  // the next step starts from where it is
 }
 
 void Rigidbody::SetDrag(float drag) {

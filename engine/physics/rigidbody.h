@@ -13,6 +13,14 @@ class PhysicsWorld;
 struct BodyState;
 }  // namespace detail
 
+/// How a dynamic body's Transform moves between physics steps.
+enum class RigidbodyInterpolation {
+    None,         ///< the Transform jumps to the body's pose at each step
+    Interpolate,  ///< every frame the Transform is placed between the poses of the last two
+                  ///< steps, as far as the frame is from the last step: smooth at any frame
+                  ///< rate, one step behind the simulation
+};
+
 enum class ForceMode {
     Force,           ///< newtons, spread over the next step (uses the mass)
     Acceleration,    ///< metres per second squared over the next step (ignores the mass)
@@ -41,6 +49,13 @@ public:
     /// Angular drag, as drag for the spin. [Limit: >= 0] = 0.05
     float angularDrag() const { return angularDrag_; }
     void SetAngularDrag(float drag);
+
+    /// Smooths what is drawn of a dynamic body between steps; a kinematic body follows its
+    /// Transform and is never interpolated. Code that reads the Transform in Update sees the
+    /// drawn pose; moving the Transform places the body there at the next step, as always.
+    /// = None
+    RigidbodyInterpolation interpolation() const { return interpolation_; }
+    void SetInterpolation(RigidbodyInterpolation mode);
 
     /// Linear velocity of the centre of mass, metres per second (world axes).
     Vec3 velocity() const;
@@ -79,6 +94,7 @@ private:
     float angularDrag_ = 0.05f;
     float sleepLinear_ = 0.8f;
     float sleepAngular_ = 1.0f;
+    RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
     Vec3 pendingVelocity_{0};
     Vec3 pendingAngular_{0};
     std::unique_ptr<detail::BodyState> state_;

@@ -1,4 +1,4 @@
-#include "engine/physics/world.h"
+#include "engine/physics/world_private.h"
 
 #include <algorithm>
 #include <cmath>
@@ -194,10 +194,16 @@ PhysicsWorld::PhysicsWorld(Scene* scene) : scene_(scene) {
     matrixEpoch_ = LayerMatrixEpoch();
     ApplyConfig();
     systemId_ = scene->AddSystem(FramePhase::FixedStep, [scene] { StepScene(scene); });
+    // After the frame's steps and before Update: what Update reads and what is drawn is the
+    // interpolated pose.
+    interpolationSystemId_ = scene->AddSystem(FramePhase::BeforeUpdate, [scene] {
+        if (PhysicsWorld* w = Get(scene)) w->Interpolate(scene->fixedStepFraction());
+    });
 }
 
 PhysicsWorld::~PhysicsWorld() {
     scene_->RemoveSystem(systemId_);
+    scene_->RemoveSystem(interpolationSystemId_);
     // Normally empty by now; anything left is let go so that nothing points at this world.
     for (auto& j : joints_)
         if (j.constraint) world_->removeConstraint(j.constraint.get());
@@ -634,8 +640,11 @@ void PhysicsWorld::Step(float dt) {
     Sync(true);
     bool anyDynamic = false;
     for (Rigidbody* b : bodies_) {
-        b->state_->preStepVelocity = ToVec(b->state_->rb->getLinearVelocity());
-        anyDynamic |= b->state_->info.dynamic;
+        BodyState& s = *b->state_;
+        s.preStepVelocity = ToVec(s.rb->getLinearVelocity());
+        anyDynamic |= s.info.dynamic;
+        if (s.info.dynamic && b->interpolation() == RigidbodyInterpolation::Interpolate)
+            s.stepFrom = s.rb->getWorldTransform();
     }
     if (anyDynamic || triggerCount_ > 0 || joints_.size() > freeJoints_.size()) {
         world_->stepSimulation(dt, 0, dt);
@@ -646,6 +655,12 @@ void PhysicsWorld::Step(float dt) {
         for (Rigidbody* b : bodies_) SaveKinematicState(*b->state_->rb, dt);
     }
     WriteBack();
+    for (Rigidbody* b : bodies_) {
+        BodyState& s = *b->state_;
+        s.interpolated =
+            s.info.dynamic && b->interpolation() == RigidbodyInterpolation::Interpolate;
+        if (s.interpolated) s.stepTo = s.rb->getWorldTransform();
+    }
     std::vector<Event> events;
     CollectEvents(events);
     Dispatch(events);
@@ -672,8 +687,43 @@ void PhysicsWorld::WriteBack() {
         Vec3 p = ToVec(t.getOrigin()) - r * s.com;
         b->transform()->SetPositionAndRotation(p, r);
         s.lastWritten = t;
+        s.drawnAtTo = true;
     }
     for (auto& [depth, b] : moved)
+        Took(WatchOf(*b), b->state_->last, *b->transform(), b->transform()->localToWorldMatrix());
+}
+
+void PhysicsWorld::Interpolate(float fraction) {
+    // First decide who is placed, then place them parents first (a parent's move shifts its
+    // children, who are placed after it), then remember what each Transform was left at: a
+    // Transform that moved otherwise since is one that game code put somewhere, and it keeps
+    // that place until the next step takes it.
+    std::vector<std::pair<int, Rigidbody*>> placed;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody* b = bodies_[i];
+        BodyState& s = *b->state_;
+        if (!s.interpolated) continue;
+        if (!s.info.dynamic || b->interpolation() != RigidbodyInterpolation::Interpolate ||
+            bodyWatch_[i].version != b->transform()->version()) {
+            s.interpolated = false;
+            continue;
+        }
+        if (s.stepFrom == s.stepTo && s.drawnAtTo) continue;  // at rest: nothing to draw anew
+        placed.emplace_back(Depth(b->transform()), b);
+    }
+    if (placed.empty()) return;
+    std::sort(placed.begin(), placed.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    const float t = std::clamp(fraction, 0.0f, 1.0f);
+    for (auto& [depth, b] : placed) {
+        BodyState& s = *b->state_;
+        const Quat r =
+            glm::slerp(ToQuat(s.stepFrom.getRotation()), ToQuat(s.stepTo.getRotation()), t);
+        const Vec3 c = glm::mix(ToVec(s.stepFrom.getOrigin()), ToVec(s.stepTo.getOrigin()), t);
+        b->transform()->SetPositionAndRotation(c - r * s.com, r);
+        s.drawnAtTo = s.stepFrom == s.stepTo || t >= 1.0f;
+    }
+    for (auto& [depth, b] : placed)
         Took(WatchOf(*b), b->state_->last, *b->transform(), b->transform()->localToWorldMatrix());
 }
 

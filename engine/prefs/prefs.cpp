@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
@@ -105,6 +106,7 @@ public:
         file_ = file;
         stop_ = false;
         wanted_ = false;
+        read_ = false;
         thread_ = std::thread([this] { Run(); });
     }
     void Stop() {
@@ -116,9 +118,12 @@ public:
         wake_.notify_one();
         thread_.join();
     }
+    // Asks for a checkpoint once the game has written nothing for a moment: copying while
+    // commits keep coming would only make the two compete for the disk.
     void Request() {
         {
             std::lock_guard lock(mutex_);
+            lastRequest_ = std::chrono::steady_clock::now();
             if (wanted_) return;
             wanted_ = true;
         }
@@ -132,6 +137,11 @@ private:
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return stop_ || wanted_; });
+            while (!stop_) {
+                auto quietUntil = lastRequest_ + kQuiet;
+                if (std::chrono::steady_clock::now() >= quietUntil) break;
+                wake_.wait_until(lock, quietUntil);
+            }
             if (stop_) break;
             wanted_ = false;
             lock.unlock();
@@ -140,12 +150,19 @@ private:
                 sqlite3_close(db);
                 db = nullptr;
             }
+            // A connection learns that the file is in WAL mode only when it first reads it.
+            if (db && !read_) read_ = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr,
+                                                   nullptr) == SQLITE_OK;
             // PASSIVE never waits for the game's connection; what it cannot copy now is copied
             // next time.
-            if (db &&
-                sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                          nullptr) == SQLITE_OK)
+            int logged = -1, copied = -1;
+            if (db && read_ &&
+                sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logged,
+                                          &copied) == SQLITE_OK &&
+                copied >= 0) {
                 ++done_;
+                if (copied == logged && logged > 0) BeginTheLogAgain(db);
+            }
             lock.lock();
         }
         lock.unlock();
@@ -156,11 +173,31 @@ private:
         }
     }
 
+    // Once everything is copied, the next commit starts the log from its beginning, and the first
+    // commit of a new log flushes the log's header to the disk. That commit is made here, with
+    // the game's connection free to write, rather than by the game's next write: an empty
+    // change of the file's user version, skipped when the game holds the write lock.
+    static void BeginTheLogAgain(sqlite3* db) {
+        sqlite3_stmt* st = nullptr;
+        int version = 0;
+        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            version = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+        const std::string same = "PRAGMA user_version = " + std::to_string(version);
+        if (sqlite3_exec(db, same.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
     fs::path file_;
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    bool stop_ = false, wanted_ = false;
+    static constexpr std::chrono::milliseconds kQuiet{250};
+    bool stop_ = false, wanted_ = false, read_ = false;
+    std::chrono::steady_clock::time_point lastRequest_;
     std::atomic<int> done_{0};
 };
 
@@ -268,6 +305,14 @@ Failure Classify(int rc) {
 }
 
 enum class Opened { Yes, Damaged, Failed, NoRoom };
+
+// Busy handler: retries every 50 microseconds for up to two seconds.
+int WaitBriefly(void*, int tries) {
+    constexpr int kStepUs = 50, kLimitUs = 2000000;
+    if (tries * kStepUs >= kLimitUs) return 0;
+    usleep(kStepUs);
+    return 1;
+}
 
 // Runs a statement and keeps the first column of its first row.
 int Query(sqlite3* db, const char* sql, std::string& firstRow) {
@@ -394,8 +439,9 @@ private:
                                  nullptr);
         if (rc != SQLITE_OK) return Fail(why, "cannot open", rc);
         sqlite3_extended_result_codes(s_.db, 1);
-        // Another copy of the game holding the write lock for a moment is waited for, not an error.
-        sqlite3_busy_timeout(s_.db, 2000);
+        // Another copy of the game, or the store's own checkpointer, holding the write lock for a
+        // moment is waited for, not an error: in short steps, since a frame is waiting too.
+        sqlite3_busy_handler(s_.db, WaitBriefly, nullptr);
         if (sqlite3_db_readonly(s_.db, "main") == 1) {
             why = Cat("prefs: ", s_.file,
                       " is read-only; make it writable for this user, or move it away to start "

@@ -41,6 +41,7 @@ public:
     }
 
     ~Gles3Backend() override {
+        DeleteCanvas();
         if (ActiveGpu() == &uploads_) ActiveGpu() = nullptr;
         if (frameFence_) glDeleteSync(frameFence_);
     }
@@ -61,7 +62,7 @@ public:
         // The frame starts from black so that a scene with no camera shows nothing stale,
         // unless the first camera on the screen clears all of it anyway (a second full clear
         // costs a software rasteriser a whole pass over the frame).
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, state_.screen);
         glViewport(0, 0, GLsizei(drawable.x), GLsizei(drawable.y));
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
@@ -81,18 +82,62 @@ public:
         if (Light* l = Light::main(); l && l->gameObject()->scene() == scene) light = l;
         for (Camera* c : cameras_) scene_.DrawCamera(*scene, *c, drawable, light);
 
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, state_.screen);
         glViewport(0, 0, GLsizei(drawable.x), GLsizei(drawable.y));
         for (const UiDrawList* list : overlays)
             if (list) ui_.Draw(*list, drawable);
         glDisable(GL_SCISSOR_TEST);
         glBindVertexArray(0);
         state_.vao = 0;
+        if (state_.screen) CopyCanvasToWindow();
+    }
+
+    void SetCanvas(Vec2 window, Rect canvas) override {
+        window_ = window;
+        canvas_ = canvas;
+        const int w = int(canvas.width), h = int(canvas.height);
+        const bool fills =
+            canvas.x == 0 && canvas.y == 0 && w == int(window.x) && h == int(window.y);
+        if (fills || w <= 0 || h <= 0) {
+            DeleteCanvas();
+            return;
+        }
+        if (state_.screen && canvasW_ == w && canvasH_ == h) return;
+        DeleteCanvas();
+        glGenRenderbuffers(1, &canvasColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, canvasColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glGenRenderbuffers(1, &canvasDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, canvasDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glGenFramebuffers(1, &state_.screen);
+        glBindFramebuffer(GL_FRAMEBUFFER, state_.screen);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  canvasColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  canvasDepth_);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Error("Renderer: the ", w, " x ", h,
+                       " canvas framebuffer is incomplete; drawing over the whole window");
+            DeleteCanvas();
+            return;
+        }
+        canvasW_ = w;
+        canvasH_ = h;
     }
 
     std::vector<uint8_t> ReadPixels(Vec2 drawable) override {
+        glBindFramebuffer(GL_FRAMEBUFFER, state_.screen);
+        auto px = ReadBound(int(drawable.x), int(drawable.y));
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return ReadBound(int(drawable.x), int(drawable.y));
+        return px;
+    }
+
+    std::vector<uint8_t> ReadWindowPixels(Vec2 window) override {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return ReadBound(int(window.x), int(window.y));
     }
 
     std::vector<uint8_t> ReadPixels(RenderTexture& rt) override {
@@ -121,6 +166,27 @@ public:
     }
 
 private:
+    // The bars are cleared and the canvas copied pixel for pixel to its place in the window.
+    void CopyCanvasToWindow() {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glViewport(0, 0, GLsizei(window_.x), GLsizei(window_.y));
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, state_.screen);
+        const GLint x = GLint(canvas_.x), y = GLint(canvas_.y);
+        glBlitFramebuffer(0, 0, canvasW_, canvasH_, x, y, x + canvasW_, y + canvasH_,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void DeleteCanvas() {
+        if (state_.screen) glDeleteFramebuffers(1, &state_.screen);
+        if (canvasColor_) glDeleteRenderbuffers(1, &canvasColor_);
+        if (canvasDepth_) glDeleteRenderbuffers(1, &canvasDepth_);
+        state_.screen = canvasColor_ = canvasDepth_ = 0;
+        canvasW_ = canvasH_ = 0;
+    }
+
     std::vector<uint8_t> ReadBound(int w, int h) {
         std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -145,6 +211,11 @@ private:
     GlUiPass ui_{state_, uploads_};
     std::vector<Camera*> cameras_;
     GLsync frameFence_ = nullptr;  // the last frame ended, until the next one ends
+    // The letterboxed canvas (state_.screen is its framebuffer), or none.
+    Vec2 window_{0, 0};
+    Rect canvas_{};
+    GLuint canvasColor_ = 0, canvasDepth_ = 0;
+    int canvasW_ = 0, canvasH_ = 0;
 };
 
 }  // namespace

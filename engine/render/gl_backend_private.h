@@ -18,10 +18,18 @@ public:
     static std::unique_ptr<GlBackend> Create(std::string& error);
     virtual ~GlBackend() = default;
 
+    /// Where the canvas (the game's screen, `canvas` pixels from the window's bottom-left) sits
+    /// in a window of `window` pixels. A canvas that fills the window is drawn straight into
+    /// it; a smaller one into a framebuffer of its own, copied to its place at the end of each
+    /// frame with black bars around it.
+    virtual void SetCanvas(Vec2 window, Rect canvas) = 0;
+    /// Draws a frame of the canvas's size (`drawable`).
     virtual void RenderFrame(Scene* scene, Vec2 drawable,
                              const std::vector<const UiDrawList*>& overlays) = 0;
-    /// The default framebuffer, RGBA8 rows from the top.
+    /// The canvas, RGBA8 rows from the top.
     virtual std::vector<uint8_t> ReadPixels(Vec2 drawable) = 0;
+    /// The whole window, bars and all, RGBA8 rows from the top.
+    virtual std::vector<uint8_t> ReadWindowPixels(Vec2 window) = 0;
     /// A render texture's colour, RGBA8 rows from the top (empty when never drawn into).
     virtual std::vector<uint8_t> ReadPixels(RenderTexture& target) = 0;
     /// Waits until every queued GL command has run.

@@ -34,7 +34,7 @@ void GlScenePass::DrawCamera(Scene& scene, Camera& cam, Vec2 drawable, const Lig
         glBindFramebuffer(GL_FRAMEBUFFER, cam.targetTexture->gpuFramebuffer);
         targetSize = Vec2(cam.targetTexture->width(), cam.targetTexture->height());
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, state_.screen);
     }
     Rect px = cam.pixelRect();
     GLint x = GLint(px.x), y = GLint(px.y);

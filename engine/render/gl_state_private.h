@@ -11,6 +11,7 @@ struct GlState {
     GLuint program = 0;  // in use
     GLuint texture = 0;  // bound to GL_TEXTURE_2D on unit 0
     GLuint vao = 0;      // bound vertex array; 0 when unknown (an upload bound its own)
+    GLuint screen = 0;   // the framebuffer that is the screen: 0, or a letterboxed canvas's
     int drawCalls = 0;   // this frame
     size_t triangles = 0;
 

@@ -19,13 +19,15 @@ public:
 
     bool PumpEvents() override {
         bool open = window_->PumpEvents();
-        PublishScreenSize(window_->DrawableSize());
+        PublishScreenSize(DrawableSize());
         return open;
     }
+    void WaitEvents(int timeoutMs) override { window_->WaitEvents(timeoutMs); }
     void RenderFrame(Scene* scene) override {
-        Vec2 size = window_->DrawableSize();
+        Vec2 size = DrawableSize();
         PublishScreenSize(size);
         CollectOverlays(overlays_);
+        backend_->SetCanvas(window_->DrawableSize(), window_->CanvasRect());
         backend_->RenderFrame(scene, size, overlays_);
     }
     void Present() override {
@@ -36,9 +38,16 @@ public:
         // while the next is prepared. ReadPixels still sees a finished frame (it waits).
         if (config_.mode == RenderMode::Offscreen) backend_->EndFrame();
     }
-    Vec2 DrawableSize() const override { return window_->DrawableSize(); }
-    std::vector<uint8_t> ReadPixels() override {
-        return backend_->ReadPixels(window_->DrawableSize());
+    // The game sees the canvas: the window's drawable, or its letterboxed middle.
+    Vec2 DrawableSize() const override {
+        const Rect c = window_->CanvasRect();
+        return {c.width, c.height};
+    }
+    std::optional<WindowPlacement> windowPlacement() const override { return window_->Placement(); }
+    std::vector<uint8_t> ReadPixels() override { return backend_->ReadPixels(DrawableSize()); }
+    std::vector<uint8_t> ReadWindowPixels(Vec2& size) override {
+        size = window_->DrawableSize();
+        return backend_->ReadWindowPixels(size);
     }
     std::vector<uint8_t> ReadPixels(RenderTexture& target) override {
         return backend_->ReadPixels(target);

@@ -98,7 +98,11 @@ std::unique_ptr<Renderer> Renderer::Create(const RenderConfig& config) {
     } else {
         r = detail::CreateGlRenderer(config, g_lastError, g_lastMessage);
         if (!r) {
-            Log::Error("Renderer: ", g_lastMessage);
+            // No display is the caller's to tell the player (it may choose another mode).
+            if (g_lastError == RenderError::NoDisplay)
+                Log::Debug("Renderer: ", g_lastMessage);
+            else
+                Log::Error("Renderer: ", g_lastMessage);
             return nullptr;
         }
     }
@@ -122,12 +126,12 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::SaveScreenshotPng(const std::string& path) {
-    std::vector<uint8_t> px = ReadPixels();
+    Vec2 size;
+    std::vector<uint8_t> px = ReadWindowPixels(size);
     if (px.empty()) {
         Log::Error("Renderer: no frame to save as ", path, " (headless renderers draw nothing)");
         return false;
     }
-    Vec2 size = DrawableSize();
     int w = int(size.x), h = int(size.y);
     if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
         Log::Error("Renderer: cannot write the screenshot ", path);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,17 @@ namespace engine {
 
 enum class RenderMode { Windowed, Offscreen, Headless };
 
+/// Where a window is and how large (screen units), as the player last left it.
+struct WindowPlacement {
+    int x = 0, y = 0;
+    int width = 0, height = 0;
+    /// Fullscreen on its display; the other fields are then the window it returns to.
+    bool fullscreen = false;
+};
+
+/// A window position that lets the window layer centre the window on the display.
+constexpr int kWindowCentred = INT32_MIN;
+
 struct RenderConfig {
     RenderMode mode = RenderMode::Windowed;
     /// Window size in screen units (Windowed), or the frame size in pixels. = 540 × 960
@@ -29,12 +41,36 @@ struct RenderConfig {
     /// Waits for the display's refresh in Present (Windowed only). = true
     bool vsync = true;
     std::string title = "Sketch Shot";
+
+    /// The canvas's width / height: the game draws in the largest such rectangle in the middle
+    /// of the window (or offscreen frame), with black bars around it. 0: the canvas is the whole
+    /// window. = 0
+    float canvasAspect = 0;
+
+    // ---- Windowed only ----
+    /// Top-left corner in screen units; kWindowCentred centres the window in the usable area
+    /// of its display. A position on no display is centred instead. = centred
+    int x = kWindowCentred;
+    int y = kWindowCentred;
+    /// Width and height give only the window's shape: it is made as large as fits nine tenths
+    /// of the display's usable area (a first window). Otherwise the size is kept, and only the
+    /// position is moved so that the window's top stays on the screen. = false
+    bool fitToDisplay = false;
+    /// Starts fullscreen on its display. = false
+    bool fullscreen = false;
+    /// The smallest size the player can make the window, in screen units. = none
+    int minWidth = 0;
+    int minHeight = 0;
+    /// The window's icon: iconSize × iconSize RGBA8 pixels, rows from the top. = none
+    int iconSize = 0;
+    std::vector<uint8_t> iconRgba;
 };
 
 /// Why Create failed, for callers that must tell the cases apart (tests skip on NoVideo).
 enum class RenderError {
     None,
     NoVideo,       ///< SDL video (or the offscreen EGL driver) could not start
+    NoDisplay,     ///< a window was asked for, but no display server answers
     NoWindow,      ///< the window could not be made
     NoContext,     ///< no OpenGL ES 3.0 context
     ShaderFailed,  ///< a built-in shader did not compile (a driver fault)
@@ -60,20 +96,32 @@ public:
     RenderMode mode() const { return config_.mode; }
     /// Handles window and input events; false once the player closed the window.
     virtual bool PumpEvents() = 0;
+    /// Sleeps until a window event arrives or `timeoutMs` pass (a paused loop's wait; it also
+    /// returns early on a signal). Returns at once when there is no window.
+    virtual void WaitEvents(int timeoutMs) { (void)timeoutMs; }
     /// Draws every enabled camera of the scene in depth order, then the overlays in order.
     virtual void RenderFrame(Scene* scene) = 0;
     /// Shows the frame (swaps buffers; waits for vsync when asked).
     virtual void Present() = 0;
-    /// Drawable size in pixels (window size times the display scale).
+    /// The game's drawable size in pixels: the canvas (the whole window, or its letterboxed
+    /// middle), in window size times the display scale.
     virtual Vec2 DrawableSize() const = 0;
+    /// Where the window is now (the windowed size while fullscreen); none without a window.
+    virtual std::optional<WindowPlacement> windowPlacement() const { return std::nullopt; }
 
-    /// The last frame drawn, RGBA8 rows from the top; empty when headless. Read it after
-    /// RenderFrame (before Present in Windowed mode, where a swap may discard the frame).
+    /// The last frame drawn (the canvas), RGBA8 rows from the top; empty when headless. Read it
+    /// after RenderFrame (before Present in Windowed mode, where a swap may discard the frame).
     virtual std::vector<uint8_t> ReadPixels() = 0;
     /// A render texture's colour, RGBA8 rows from the top; empty when headless or never drawn.
     virtual std::vector<uint8_t> ReadPixels(RenderTexture& target) = 0;
-    /// Writes ReadPixels() as a PNG; false (with a log line) when there is nothing to save or
-    /// the file cannot be written.
+    /// The whole window as the player sees it (a letterboxed canvas with its bars), RGBA8 rows
+    /// from the top, and its size in pixels; ReadPixels() where there is no window.
+    virtual std::vector<uint8_t> ReadWindowPixels(Vec2& size) {
+        size = DrawableSize();
+        return ReadPixels();
+    }
+    /// Writes ReadWindowPixels() as a PNG; false (with a log line) when there is nothing to save
+    /// or the file cannot be written.
     bool SaveScreenshotPng(const std::string& path);
 
     /// Called with true when the window is minimised or loses focus, false when it is back.

@@ -79,8 +79,8 @@ bool Resources::IsSafePath(std::string_view p) {
 std::optional<fs::path> Resources::ResolveFile(std::string_view resourcePath,
                                                const std::vector<std::string>& extensions) {
     if (!IsSafePath(resourcePath)) {
-        Log::Warning("Resources: refused the path \"", resourcePath,
-                     "\" (it would leave the assets folder)");
+        Log::Warning("Resources: refused the path ", Excerpt(resourcePath, 120),
+                     " (it would leave the assets folder)");
         return std::nullopt;
     }
     const fs::path& root = CanonicalAssets();
@@ -91,8 +91,8 @@ std::optional<fs::path> Resources::ResolveFile(std::string_view resourcePath,
         fs::path real = fs::canonical(candidate, ec);
         if (ec) continue;
         if (!Inside(real, root)) {
-            Log::Warning("Resources: refused \"", resourcePath,
-                         "\": it links outside the assets folder");
+            Log::Warning("Resources: refused ", Excerpt(resourcePath, 120),
+                         ": it links outside the assets folder");
             return std::nullopt;
         }
         return real;

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
-#include "engine/ui/font_internal.h"
+#include "engine/ui/font_private.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/ui/font_internal.h"
+#include "engine/ui/font_private.h"
 
 namespace engine {
 

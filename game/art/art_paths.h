@@ -92,6 +92,7 @@ inline constexpr char kIconRestart[] = "UI/Icon/Restart";
 inline constexpr char kIconRefresh[] = "UI/Icon/Refresh";
 inline constexpr char kIconBullet[] = "UI/Icon/Bullet";
 inline constexpr char kIconCrosshair[] = "UI/Icon/Crosshair";
+inline constexpr char kIconLanguage[] = "UI/Icon/Language";  ///< a globe
 
 // ---- the drawing screen ----------------------------------------------------------------------
 /// The tutorial hand, 160 × 160: a white glove pointing up-left with its index finger, its tip

@@ -4,7 +4,7 @@
 // along the top) and the drawing functions each file provides.
 #include <memory>
 
-#include "engine/ui/sprite.h"
+#include "engine/ui/ui.h"
 #include "game/art/canvas.h"
 
 namespace game::art {
@@ -112,7 +112,8 @@ enum class IconKind {
     Restart,
     Refresh,
     Bullet,
-    Crosshair
+    Crosshair,
+    Language
 };
 std::shared_ptr<engine::Sprite> DrawIcon(const char* path, IconKind kind);
 

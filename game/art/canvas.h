@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/texture.h"
+#include "engine/render/render.h"
 #include "game/art/sdf.h"
 
 namespace game::art {

@@ -324,6 +324,20 @@ void Crosshair(Canvas& c) {
     c.Fill(Circle(kMid, 7), kOrange);
 }
 
+// A globe: a blue disc crossed by its equator, two parallels and a meridian lens.
+void Language(Canvas& c) {
+    const Tones t = TonesOf(Hex(0x4F8FF0), 0.45f, 0.22f);
+    const Vec2 m(64, 64);
+    auto globe = Circle(m, 48);
+    PaintPart(c, globe, t);
+    auto inside = Grow(globe, -2);
+    auto lens = Intersect(Circle(m + Vec2(30, 0), 56), Circle(m - Vec2(30, 0), 56));
+    auto lines = Union(Outline(lens, 6), RoundBox(m, {50, 3}, 1.5f),
+                       RoundBox(m - Vec2(0, 24), {44, 2.5f}, 1.2f),
+                       RoundBox(m + Vec2(0, 24), {44, 2.5f}, 1.2f), RoundBox(m, {3, 50}, 1.5f));
+    c.Fill(Intersect(lines, inside), t.line);
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Sprite> DrawIcon(const char* path, IconKind kind) {
@@ -406,6 +420,9 @@ std::shared_ptr<engine::Sprite> DrawIcon(const char* path, IconKind kind) {
             break;
         case IconKind::Bullet:
             Bullet(c);
+            break;
+        case IconKind::Language:
+            Language(c);
             break;
         case IconKind::Crosshair:
             Crosshair(c);

@@ -10,8 +10,7 @@
 #include <utility>
 
 #include "engine/res/res.h"
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui.h"
 #include "game/art/art_style.h"
 
 namespace game::art {
@@ -81,6 +80,7 @@ std::vector<Piece> Catalogue() {
         {kIconRefresh, icon(IconKind::Refresh)},
         {kIconBullet, icon(IconKind::Bullet)},
         {kIconCrosshair, icon(IconKind::Crosshair)},
+        {kIconLanguage, icon(IconKind::Language)},
         {kEffectGlow, DrawGlow},
         {kEffectRays, DrawRays},
         {kTitleEmblem, DrawTitleEmblem},

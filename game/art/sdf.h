@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/core/core.h"
 
 namespace game::art {
 

@@ -1,7 +1,7 @@
 #include "game/boot/boot.h"
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -11,11 +11,11 @@
 #include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
-#include "engine/prefs/data_dir.h"
+#include "engine/prefs/prefs.h"
 #include "engine/res/res.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/gallery/ui_gallery.h"
 #include "engine/ui/ui.h"
+#include "engine/ui_gallery/ui_gallery.h"
 
 namespace game {
 namespace fs = std::filesystem;
@@ -103,15 +103,17 @@ BootResult Boot(const BootConfig& config) {
         return fail(BootError::Prefs, prefsError.empty() ? "cannot open the profile" : prefsError);
     s->prefs_ = true;
 
-    s->seed_ = config.seed
-                   ? *config.seed
-                   : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    s->seed_ = config.seed ? *config.seed
+                           : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(s->seed_);
 
     Vec2 screen(config.width, config.height);
     if (config.render) {
-        s->renderer_ =
-            Renderer::Create({.mode = config.mode, .width = config.width, .height = config.height});
+        RenderConfig rc = config.window;
+        rc.mode = config.mode;
+        rc.width = config.width;
+        rc.height = config.height;
+        s->renderer_ = Renderer::Create(rc);
         if (!s->renderer_)
             return fail(BootError::Renderer,
                         "cannot start the renderer: " + Renderer::LastErrorMessage());

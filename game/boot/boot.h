@@ -21,7 +21,7 @@
 #include "engine/ads/ads.h"
 #include "engine/core/core.h"
 #include "engine/prefs/prefs.h"
-#include "engine/render/renderer.h"
+#include "engine/render/render.h"
 #include "game/scene/game_scene.h"
 
 namespace game {
@@ -51,6 +51,9 @@ struct BootConfig {
     /// when no renderer starts. = 540 × 960
     int width = 540;
     int height = 960;
+    /// The window's other settings (title, icon, place, fullscreen, fitting the display, the
+    /// letterboxed canvas); `mode`, `width` and `height` above are copied over its own. = defaults
+    engine::RenderConfig window;
     /// The device's system language as an English name; empty: from the locale. = ""
     std::string systemLanguage;
     /// No network: the device is unreachable and every advert goes unfilled. = false

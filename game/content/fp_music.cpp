@@ -1,6 +1,6 @@
 #include "game/content/fp_music.h"
 
-#include "engine/ui/button.h"
+#include "engine/ui/ui.h"
 #include "game/content/ui_config.h"
 
 namespace game {
@@ -78,7 +78,7 @@ void FP_Music::PlayBGM() {
 
 void FP_BtnSound::Start() {
     if (Button* b = gameObject()->GetComponent<Button>())
-        b->onClick.AddListener([this] { OnClick_PlaySound(); });
+        b->onClick.AddListener(this, [this] { OnClick_PlaySound(); });
 }
 
 void FP_BtnSound::OnClick_PlaySound() {

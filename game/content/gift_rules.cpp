@@ -1,9 +1,10 @@
 // UI_Config's gift slots and reward rules.
+#include <algorithm>
 #include <climits>
 
-#include "engine/core/log.h"
-#include "engine/core/random.h"
+#include "engine/core/core.h"
 #include "engine/device/device.h"
+#include "game/tables/award_type.h"
 #include "game/tables/game_tools.h"
 #include "game/content/ui_config.h"
 #include "game/profile/user_data.h"
@@ -81,8 +82,10 @@ void UI_Config::OnRefreshGift() {
             int type, fragments;
             int (*draw)();
         };
-        for (const Whole& w : {Whole{70, 4, GetRandom_PendantID}, Whole{60, 3, GetRandom_ScopeID},
-                               Whole{50, 2, GetRandom_WeaponID}}) {
+        for (const Whole& w :
+             {Whole{award_type::Pendant, award_type::PendantDebris, GetRandom_PendantID},
+              Whole{award_type::Scope, award_type::ScopeDebris, GetRandom_ScopeID},
+              Whole{award_type::Weapon, award_type::WeaponDebris, GetRandom_WeaponID}}) {
             if (type != w.type) continue;
             int id = w.draw();
             if (id == -1) {
@@ -96,12 +99,17 @@ void UI_Config::OnRefreshGift() {
     }
 }
 
+// A price never falls below its base (more free draws than draws, or a negative count, are not
+// a discount) and never wraps past the largest amount.
 int UI_Config::GetGiftLottoPrice() {
-    return (UserData::GetLottoGiftNum() - UserData::GetFreeLottoGiftNum()) * 1000 + 1000;
+    const long long paid =
+        (long long)UserData::GetLottoGiftNum() - UserData::GetFreeLottoGiftNum();
+    return int(std::clamp<long long>(paid * 1000 + 1000, 1000, INT_MAX));
 }
 
 int UI_Config::GetEquipLottoPrice(int type) {
-    return UserData::GetEquipLottoSum(type) * 50 + 100;
+    return int(
+        std::clamp<long long>((long long)UserData::GetEquipLottoSum(type) * 50 + 100, 100, INT_MAX));
 }
 
 bool UI_Config::IsAdaptiveUI() {

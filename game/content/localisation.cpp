@@ -1,7 +1,8 @@
 // UI_Config's language texts: the per-language interface and clue tables, and the language choice.
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/device/device.h"
 #include "game/tables/game_tools.h"
+#include "game/tables/language_text.h"
 #include "game/tables/static_data.h"
 #include "game/content/text_node.h"
 #include "game/content/ui_config.h"
@@ -11,33 +12,12 @@ namespace game {
 
 std::vector<std::pair<std::string, std::string>> UI_Config::ParseLanguageText(
     const std::string& text, const std::string& file) {
-    std::vector<std::pair<std::string, std::string>> lines;
-    size_t start = 0;
-    int number = 1;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        // A text file's last line ends with a line feed: the empty piece after it is no line.
-        if (end == std::string::npos && start == text.size()) break;
-        std::string line =
-            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        size_t eq = line.find('=');
-        if (eq == std::string::npos)
-            throw ContentError(
-                ContentErrorId::BadLine, file, "line " + std::to_string(number), "",
-                line.empty() || line == "\r"
-                    ? "empty line; every line must be key=value"
-                    : "no \"=\" in \"" + line.substr(0, 40) + "\"; every line must be key=value");
-        lines.emplace_back(line.substr(0, eq), line.substr(eq + 1));
-        if (end == std::string::npos) break;
-        start = end + 1;
-        ++number;
-    }
-    return lines;
+    return game::ParseLanguageText(text, file);
 }
 
 std::vector<std::pair<std::string, std::string>> UI_Config::ReadLanguageFile(
     const std::string& path) {
-    return ParseLanguageText(GameTools::readTxt(path), ResourceFileName(path, ".txt"));
+    return game::ReadLanguageFile(path);
 }
 
 void UI_Config::Merge(std::map<std::string, std::string>& table,
@@ -74,7 +54,7 @@ bool UI_Config::SetLang(const std::string& lang) {
         ui = ReadLanguageFile("Language/" + lang);
         clue = ReadLanguageFile("Clue_Language/" + lang);
     } catch (const ContentError& e) {
-        engine::Log::Error(e.Line(), "; the language \"", lang, "\" is not used");
+        engine::Log::Error(e.Line(), "; the language ", engine::Excerpt(lang), " is not used");
         if (lang != StaticData::defaultLang) SetLang(StaticData::defaultLang);
         return false;
     }

@@ -1,6 +1,6 @@
 #include "game/content/text_node.h"
 
-#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 #include "game/content/ui_config.h"
 
 namespace game {

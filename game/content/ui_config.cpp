@@ -28,14 +28,7 @@ void UI_Config::RunStartUp() {
     ContentTables::Loaded tables;
     try {
         tables = ContentTables::ReadAll();
-        // Every selectable language (and the fallback) must have both text files, well formed,
-        // since the player may switch to any of them later.
-        std::vector<std::string> langs{StaticData::defaultLang};
-        for (const LanguageData& row : tables.lang->langs) langs.push_back(row.lang);
-        for (const std::string& lang : langs) {
-            ReadLanguageFile("Language/" + lang);
-            ReadLanguageFile("Clue_Language/" + lang);
-        }
+        ContentTables::CheckTexts(*tables.lang);
     } catch (const ContentError& e) {
         startUpError_ = e;
         Log::Error(e.Line());

@@ -126,9 +126,10 @@ public:
     /// language, else StaticData::defaultLang.
     void SetLangFromSystem();
 
-    /// Parses a language file: one key=value entry per line, split at the first "="; keys and
-    /// values exactly as written. The empty piece after a final line feed is no line and is
-    /// ignored; any other line without "=" (an empty one included) is an error naming the line.
+    /// Parses a language file (game::ParseLanguageText): one key=value entry per line, split at
+    /// the first "="; keys and values exactly as written. The empty piece after a final line feed
+    /// is no line and is ignored; any other line without "=" (an empty one included), an empty
+    /// file and invalid UTF-8 are errors naming the place.
     static std::vector<std::pair<std::string, std::string>> ParseLanguageText(
         const std::string& text, const std::string& file);
     /// Reads and parses the language file at `path` ("Language/English"). Throws ContentError.
@@ -147,9 +148,10 @@ public:
     static int GetWin_LevelReward(int enemyNum) { return enemyNum * 100; }
     /// Head-shot bonus: headshotNum x 50.
     static int GetWin_HeadshotReward(int headshotNum) { return headshotNum * 50; }
-    /// Gold price of the next paid draw: (draws - free draws) x 1000 + 1000.
+    /// Gold price of the next paid draw: (draws - free draws) x 1000 + 1000, at least 1000.
     static int GetGiftLottoPrice();
-    /// Fragment price of an equipment draw of type 2, 3 or 4: EquipLottoSum x 50 + 100.
+    /// Fragment price of an equipment draw of type 2, 3 or 4: EquipLottoSum x 50 + 100, at least
+    /// 100.
     static int GetEquipLottoPrice(int type);
     /// True offline, else only when adverts are removed: screens then skip the banner offset.
     static bool IsAdaptiveUI();

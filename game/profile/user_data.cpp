@@ -1,8 +1,9 @@
 #include "game/profile/user_data.h"
 
 #include <climits>
+#include <cstdio>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/prefs/prefs.h"
 #include "game/tables/content_tables.h"
 #include "game/tables/game_clock.h"
@@ -221,6 +222,43 @@ int UserData::GetGiftItemAwardOdds(int id) {
 }
 int UserData::GetEquipLottoSum(int type) {
     return Prefs::GetInt(Key("EquipLottoSum_", type), 0);
+}
+std::vector<UserData::OwedGift> UserData::GetOwedGifts() {
+    std::vector<OwedGift> owed;
+    const std::string text = Prefs::GetString("OwedGifts", "");
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos) end = text.size();
+        OwedGift g;
+        // An entry that does not read as three integers is dropped rather than paid wrongly.
+        if (std::sscanf(text.substr(start, end - start).c_str(), "%d,%d,%d", &g.draw, &g.type,
+                        &g.num) == 3)
+            owed.push_back(g);
+        start = end + 1;
+    }
+    return owed;
+}
+namespace {
+void StoreOwedGifts(const std::vector<UserData::OwedGift>& owed) {
+    std::string text;
+    for (const auto& g : owed)
+        text += std::to_string(g.draw) + "," + std::to_string(g.type) + "," +
+                std::to_string(g.num) + ";";
+    Prefs::SetString("OwedGifts", text);
+}
+}  // namespace
+int UserData::AddOwedGift(int type, int num) {
+    const int draw = Increment("OwedGiftDraws");
+    auto owed = GetOwedGifts();
+    owed.push_back({draw, type, num});
+    StoreOwedGifts(owed);
+    return draw;
+}
+void UserData::RemoveOwedGift(int draw) {
+    auto owed = GetOwedGifts();
+    if (std::erase_if(owed, [draw](const OwedGift& g) { return g.draw == draw; }) > 0)
+        StoreOwedGifts(owed);
 }
 
 std::string UserData::GetLang() {

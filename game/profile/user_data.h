@@ -12,6 +12,7 @@
 //   // one commit when `unlock` ends (Rollback() undoes it); reports triggered inside go out
 //   // after the commit
 #include <string>
+#include <vector>
 
 #include "engine/prefs/prefs.h"
 
@@ -91,6 +92,20 @@ public:
     static int GetGiftItemAwardOdds(int id);
     /// Count in the fragment price of equipment type 2, 3 or 4.
     static int GetEquipLottoSum(int type);
+    /// Lottery prizes won and not yet paid. A draw records its prize in the commit that takes
+    /// its price; the payout removes it in the commit that credits it; a start-up pays what a
+    /// session ended before paying. Kept in "OwedGifts" ("draw,type,num;..."), numbered by
+    /// "OwedGiftDraws".
+    struct OwedGift {
+        int draw = 0;  ///< the draw's number, unique on this profile
+        int type = 0;  ///< award type code
+        int num = 0;   ///< amount or item id
+    };
+    static std::vector<OwedGift> GetOwedGifts();
+    /// Records a prize and returns its draw number.
+    static int AddOwedGift(int type, int num);
+    /// Removes the prize of `draw` (nothing when it is not owed).
+    static void RemoveOwedGift(int draw);
 
     // Settings.
     static std::string GetLang();  ///< = StaticData::defaultLang

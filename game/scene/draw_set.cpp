@@ -1,10 +1,7 @@
 #include "game/scene/draw_set.h"
 
 #include "engine/paint/paint.h"
-#include "engine/render/camera.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh_builder.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/render.h"
 #include "game/art/world/mannequin.h"
 #include "game/art/world/sketch_paper.h"
 #include "game/screens/draw_obj_anim.h"

@@ -7,8 +7,7 @@
 #include <memory>
 
 #include "engine/core/core.h"
-#include "engine/core/transform.h"
-#include "engine/render/render_texture.h"
+#include "engine/render/render.h"
 
 namespace game::scene {
 

@@ -1,13 +1,15 @@
 #include "game/scene/game_scene.h"
 
-#include "engine/render/camera.h"
-#include "engine/render/light.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/art/interface_art.h"
 #include "game/content/fp_music.h"
 #include "game/content/ui_config.h"
 #include "game/scene/draw_set.h"
 #include "game/scene/panels.h"
+#include "game/screens/progression_world.h"
+#include "game/screens/ui_draw.h"
+#include "game/screens/ui_gain.h"
 #include "game/services/game_advert.h"
 #include "game/services/statistic_data.h"
 #include "game/ui/ui_manager.h"
@@ -45,6 +47,19 @@ GameSceneResult BuildGameScene() {
     sun->AddComponent<Light>();
     sun->transform()->SetEulerAngles({50, -30, 0});
 
+    // Where a lower layer still calls up through a hook that a higher one sets (the inversions
+    // left, each to become a direct call once its caller's layer can see the callee):
+    //   - UserData's report sink (profile → analytics): StatisticData registers itself when it
+    //     wakes, below, and clears it when destroyed; with none the reports go nowhere.
+    //   - UIManager::isLoadedDone (panel manager → UI_Config's loaded flag): set by StartUp.
+    //   - UI_Main::world (title screen → level world: clear, city, camera, weapon, start the
+    //     level) and progression::World() (equipment, gift, gain and pause panels → player,
+    //     shooting and drawing panels, award fly-in): set by the level world when it is built;
+    //     until then nothing sets them and each empty hook is skipped. The level controller's
+    //     direct calls replace them.
+    //   - PlayScreen::instance (persons → shooting screen): the shooting panel registers itself.
+    //   - levelLinks (win panel → the shooting panel's hit counts): set by the shooting panel;
+    //     until then the win pays for no hits.
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     GameObject::Create("StatisticData")->AddComponent<StatisticData>();
     // Before the panels: its start resets the interstitial meter that the loading panel moves on.
@@ -75,7 +90,15 @@ GameSceneResult BuildGameScene() {
     GameObject* win = BuildWinPanel(r, bar);
     GameObject* fail = BuildFailPanel(r);
     BuildResultPanel(r);
+    GameObject* pause = BuildPausePanel(r);
+    GameObject* equip = BuildEquipPanel(r, bar);
+    GameObject* gift = BuildGiftPanel(r, bar);
+    GameObject* gain = BuildGainPanel(r);
     GameObject* prompt = BuildPromptPanel(r);
+    // A language chosen on the pause screen reaches the clue on the drawing screen.
+    progression::World().refreshDrawLanguage = [] {
+        if (UI_Draw::instance) UI_Draw::instance->OnRefresh_Language();
+    };
     // The bar sits above every panel it accompanies (OpenPanel moves it there).
     bar->transform()->SetAsLastSibling();
 
@@ -83,6 +106,10 @@ GameSceneResult BuildGameScene() {
     manager->Uis[Index(UIID::UI_Main)] = mainPanel;
     manager->Uis[Index(UIID::UI_Loading)] = loading;
     manager->Uis[Index(UIID::UI_Top)] = bar;
+    manager->Uis[Index(UIID::UI_Pause)] = pause;
+    manager->Uis[Index(UIID::UI_Equip)] = equip;
+    manager->Uis[Index(UIID::UI_Gift)] = gift;
+    manager->Uis[Index(UIID::UI_Gain)] = gain;
     manager->Uis[Index(UIID::UI_Prompt)] = prompt;
     manager->Uis[Index(UIID::UI_SelectTarget)] = select;
     manager->Uis[Index(UIID::UI_Draw)] = draw;
@@ -92,6 +119,8 @@ GameSceneResult BuildGameScene() {
     result.uiRoot = root;
     result.startUp = StartUp(root);
     if (result.startUp.config) result.startUp.config->MainCamera = camera;
+    // A prize that the last session won but did not live to pay is paid now.
+    if (result.startUp.ok) UI_Gain::PayOwedGifts();
     return result;
 }
 

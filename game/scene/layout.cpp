@@ -44,29 +44,37 @@ Button* CreateLabelButton(const std::string& name, const std::string& key, Trans
     return b;
 }
 
-Button* CreateIconButton(const std::string& name, const char* icon, Transform* parent, float size,
-                         Vec4 colour) {
-    Button* b = ui::CreateButton(name, parent, "", {size, size}, colour);
-    art::StyleButton(*b, colour == ui::colours::kTeal     ? art::ButtonKind::Secondary
-                         : colour == ui::colours::kRed ? art::ButtonKind::Danger
-                                                        : art::ButtonKind::Primary);
-    Image* picture = ui::CreateImage("Icon", b->transform(), {size * 0.62f, size * 0.62f},
-                                     Vec4{1, 1, 1, 1}, Art(icon));
-    picture->raycastTarget = false;
-    ui::SetRect(picture->gameObject()->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 5},
-                {size * 0.62f, size * 0.62f});
+Image* CreateBackdrop(Transform* parent) {
+    return ui::CreateStretchedImage("Backdrop", parent, Vec4{1, 1, 1, 1}, Art(art::kPanelBackdrop));
+}
+
+GameObject* CreateCard(const std::string& name, Transform* parent, Vec2 size, Vec2 position) {
+    Image* card = ui::CreateImage(name, parent, size, Vec4{1, 1, 1, 1}, Art(art::kPanelCard));
+    ui::SetRect(card->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    return card->gameObject();
+}
+
+Button* CreateIconButton(const std::string& name, Transform* parent, const char* icon,
+                         float size) {
+    Image* face = ui::CreateImage(name, parent, {size, size}, ui::colours::kTeal);
+    auto* b = face->gameObject()->AddComponent<Button>();
+    b->targetGraphic = face;
+    art::StyleButton(*b, art::ButtonKind::Secondary);
+    // Lifted by half the darker bottom edge, so the glyph sits on the face.
+    CreatePicture("Icon", face->transform(), icon, {size * 0.62f, size * 0.62f}, {0, 4});
     auto* sound = b->gameObject()->AddComponent<FP_BtnSound>();
     sound->audioClip = Resources::Load<AudioClip>("SFX/ui_button2");
     return b;
 }
 
-Image* CreateCard(const std::string& name, Transform* parent, Vec2 size) {
-    return ui::CreateImage(name, parent, size, Vec4{1, 1, 1, 1}, Art(art::kPanelCard));
-}
-
-Image* CreateBackdrop(Transform* parent) {
-    return ui::CreateStretchedImage("Backdrop", parent, Vec4{1, 1, 1, 1},
-                                    Art(art::kPanelBackdrop));
+Image* CreatePicture(const std::string& name, Transform* parent, const char* path, Vec2 size,
+                     Vec2 position) {
+    Image* img = ui::CreateImage(name, parent, size, Vec4{1, 1, 1, 1}, Art(path));
+    ui::SetRect(img->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    img->type = ImageType::Simple;
+    img->preserveAspect = true;
+    img->raycastTarget = false;
+    return img;
 }
 
 Slider* CreateProgressBar(const std::string& name, Transform* parent, Vec2 size) {

@@ -26,15 +26,19 @@ std::shared_ptr<engine::Sprite> Art(const char* path);
 engine::Button* CreateLabelButton(const std::string& name, const std::string& key,
                                   engine::Transform* parent, engine::Vec2 size,
                                   engine::Vec4 colour = engine::ui::colours::kOrange);
-
-/// A square button showing an icon of the interface art, of the given look, with the click sound.
-engine::Button* CreateIconButton(const std::string& name, const char* icon,
-                                 engine::Transform* parent, float size = 140,
-                                 engine::Vec4 colour = engine::ui::colours::kTeal);
-/// An off-white card (9-sliced) of `size` centred in its parent.
-engine::Image* CreateCard(const std::string& name, engine::Transform* parent, engine::Vec2 size);
-/// A dimmed backdrop over the whole screen that takes the presses meant for what lies behind.
+/// The dimmed backdrop over the whole screen; it takes presses, so nothing behind it reacts.
 engine::Image* CreateBackdrop(engine::Transform* parent);
+/// An off-white card of `size`, its centre at `position` from the parent's centre.
+engine::GameObject* CreateCard(const std::string& name, engine::Transform* parent,
+                               engine::Vec2 size, engine::Vec2 position = {0, 0});
+/// A square button showing `icon` on a teal face (at least the 120 touch size), click sound
+/// included.
+engine::Button* CreateIconButton(const std::string& name, engine::Transform* parent,
+                                 const char* icon, float size = 130);
+/// An image of the interface art, `size` at `position` from the parent's centre, keeping the
+/// picture's proportions; it takes no presses.
+engine::Image* CreatePicture(const std::string& name, engine::Transform* parent, const char* art,
+                             engine::Vec2 size, engine::Vec2 position = {0, 0});
 /// A progress bar in the art's look that the player cannot drag.
 engine::Slider* CreateProgressBar(const std::string& name, engine::Transform* parent,
                                   engine::Vec2 size);

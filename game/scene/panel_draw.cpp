@@ -30,14 +30,18 @@ Vec4 Rgb(uint32_t c) {
     return {float((c >> 16) & 255) / 255, float((c >> 8) & 255) / 255, float(c & 255) / 255, 1};
 }
 
-/// A tool on the right: an icon button with its caption under it (children: Text, Icon,
-/// Caption, then the selected mark as fourth child when `mark`).
+/// A tool on the right: an icon button with its caption on a chip under it (children: Icon,
+/// Chip, Caption, then the selected mark as the fourth child when `mark`).
 Button* CreateTool(const std::string& name, const char* icon, const std::string& key,
                    Transform* parent, float y, bool mark) {
-    Button* b = CreateIconButton(name, icon, parent, 150);
+    Button* b = CreateIconButton(name, parent, icon, 150);
     ui::SetRect(b->rectTransform(), {1, 0.5f}, {1, 0.5f}, {-kSafeMargin - 75, y}, {150, 150});
-    Text* caption = CreateLabel(key, b->transform(), {220, 50}, kSmallSize);
-    ui::SetRect(caption->rectTransform(), {0.5f, 0}, {0.5f, 0}, {0, -34}, {220, 50});
+    Image* chip = ui::CreateImage("Chip", b->transform(), {200, 56}, Vec4{1, 1, 1, 1},
+                                  Art(art::kPanelChip));
+    ui::SetRect(chip->rectTransform(), {0.5f, 0}, {0.5f, 0}, {0, -36}, {200, 56});
+    chip->raycastTarget = false;
+    Text* caption = CreateLabel(key, b->transform(), {200, 56}, kSmallSize, {1, 1, 1, 1});
+    ui::SetRect(caption->rectTransform(), {0.5f, 0}, {0.5f, 0}, {0, -36}, {200, 56});
     caption->fontStyle = FontStyle::Bold;
     if (mark) {
         Image* selected = ui::CreateStretchedImage("Selected", b->transform(), Vec4{1, 1, 1, 1},
@@ -57,7 +61,7 @@ GameObject* BuildDrawPanel(Transform* root, DrawSet& set) {
     auto* draw = panel->AddComponent<UI_Draw>();
 
     // ---- Top: pause, the title, the clue dialog ----
-    Button* pause = CreateIconButton("Pause_Btn", art::kIconPause, p, 130);
+    Button* pause = CreateIconButton("Pause_Btn", p, art::kIconPause, 130);
     ui::SetRect(pause->rectTransform(), {0, 1}, {0, 1}, {kSafeMargin + 65, -kSafeMargin - 65},
                 {130, 130});
     Text* title = CreateLabel("txt_draw_title", p, {700, 110}, kButtonSize);
@@ -69,7 +73,7 @@ GameObject* BuildDrawPanel(Transform* root, DrawSet& set) {
     GameObject* endPos = GameObject::CreateUI("DialogEndPos", p);
     ui::SetRect(endPos->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0, -350}, {10, 10});
 
-    Image* dialog = CreateCard("Dialog_UI", p, {960, 270});
+    Image* dialog = CreateCard("Dialog_UI", p, {960, 270})->GetComponent<Image>();
     ui::SetRect(dialog->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0, -350}, {960, 270});
     Text* clueCaption = CreateLabel("txt_draw_clue", dialog->transform(), {400, 56}, kSmallSize,
                                     ui::colours::kTeal, TextAnchor::MiddleLeft);

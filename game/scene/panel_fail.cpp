@@ -16,7 +16,7 @@ GameObject* BuildFailPanel(Transform* root) {
 
     GameObject* content = GameObject::CreateUI("Content", p);
     ui::SetRect(content->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {900, 720});
-    Image* card = CreateCard("Card", content->transform(), {900, 720});
+    Image* card = CreateCard("Card", content->transform(), {900, 720})->GetComponent<Image>();
     card->rectTransform()->Stretch();
     Transform* c = card->transform();
     Image* mark = ui::CreateImage("Mark", c, {190, 190}, Vec4{1, 1, 1, 1}, Art(art::kButtonDanger));

@@ -13,7 +13,7 @@ GameObject* BuildResultPanel(Transform* root) {
     GameObject* panel = CreatePanel("UI_Result", root);
     Transform* p = panel->transform();
     CreateBackdrop(p);
-    Image* card = CreateCard("Card", p, {900, 700});
+    Image* card = CreateCard("Card", p, {900, 700})->GetComponent<Image>();
     Transform* c = card->transform();
     Image* star = ui::CreateImage("Star", c, {170, 170}, Vec4{1, 1, 1, 1}, Art(art::kIconStar));
     ui::SetRect(star->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0, -40}, {170, 170}, {0.5f, 1});

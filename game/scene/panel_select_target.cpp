@@ -20,7 +20,7 @@ struct Contract {
 };
 
 Contract CreateContract(const std::string& name, Transform* parent, float y, bool special) {
-    Image* card = CreateCard(name, parent, {920, 320});
+    Image* card = CreateCard(name, parent, {920, 320})->GetComponent<Image>();
     ui::SetRect(card->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {920, 320});
     if (special) card->color = Vec4{1.0f, 0.93f, 0.72f, 1};
     auto* button = card->gameObject()->AddComponent<Button>();

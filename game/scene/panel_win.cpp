@@ -40,7 +40,7 @@ GameObject* BuildWinPanel(Transform* root, GameObject* currencyBar) {
     // ---- The reward card ----
     GameObject* reward = GameObject::CreateUI("Reward", p);
     ui::SetRect(reward->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {920, 820});
-    Image* card = CreateCard("Card", reward->transform(), {920, 820});
+    Image* card = CreateCard("Card", reward->transform(), {920, 820})->GetComponent<Image>();
     card->rectTransform()->Stretch();
     Transform* c = card->transform();
     Image* glow = ui::CreateImage("Glow", c, {300, 300}, Vec4{1, 1, 1, 1}, Art(art::kEffectRays));
@@ -70,7 +70,7 @@ GameObject* BuildWinPanel(Transform* root, GameObject* currencyBar) {
     // ---- The gift card ----
     GameObject* gift = GameObject::CreateUI("Gift", p);
     ui::SetRect(gift->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {920, 560});
-    Image* giftCard = CreateCard("Card", gift->transform(), {920, 560});
+    Image* giftCard = CreateCard("Card", gift->transform(), {920, 560})->GetComponent<Image>();
     giftCard->rectTransform()->Stretch();
     Transform* g = giftCard->transform();
     GameObject* giftTitle = GameObject::CreateUI("Gift_Title", g);

@@ -24,5 +24,13 @@ engine::GameObject* BuildWinPanel(engine::Transform* root, engine::GameObject* c
 engine::GameObject* BuildFailPanel(engine::Transform* root);
 /// The result panel (no panel id; nothing opens it).
 engine::GameObject* BuildResultPanel(engine::Transform* root);
+/// The equipment screen: category tabs, the item grid, free fragments and unlock; the unlock view.
+engine::GameObject* BuildEquipPanel(engine::Transform* root, engine::GameObject* currencyBar);
+/// The gift lottery: the 3 x 3 prize grid and its draw buttons.
+engine::GameObject* BuildGiftPanel(engine::Transform* root, engine::GameObject* currencyBar);
+/// The gain panel: the prize won and the collect button.
+engine::GameObject* BuildGainPanel(engine::Transform* root);
+/// The pause panel: sound, vibration, language, and the three ways out.
+engine::GameObject* BuildPausePanel(engine::Transform* root);
 
 }  // namespace game::scene

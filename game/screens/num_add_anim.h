@@ -2,7 +2,7 @@
 // NumAddAnim: a number on a text that counts up from one integer to another in random steps,
 // about `changeNum` of them over the time given, and always ends exactly on the end value.
 #include "engine/core/core.h"
-#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 
 namespace game {
 

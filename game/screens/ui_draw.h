@@ -9,10 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/camera.h"
-#include "engine/render/render_texture.h"
-#include "engine/ui/sprite.h"
-#include "engine/ui/text.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
 #include "game/ui/ui_parent.h"
 
 namespace game {

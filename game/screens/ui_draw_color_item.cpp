@@ -1,6 +1,6 @@
 #include "game/screens/ui_draw_color_item.h"
 
-#include "engine/ui/button.h"
+#include "engine/ui/ui.h"
 #include "game/screens/ui_draw.h"
 
 namespace game {

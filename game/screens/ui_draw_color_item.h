@@ -1,6 +1,6 @@
 #pragma once
 // UI_Draw_Color_Item: one colour of the drawing screen's palette, with its own button.
-#include "engine/ui/image.h"
+#include "engine/ui/ui.h"
 
 namespace game {
 

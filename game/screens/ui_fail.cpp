@@ -1,9 +1,9 @@
 #include "game/screens/ui_fail.h"
 
-#include "engine/ui/button.h"
+#include "engine/ui/ui.h"
 #include "game/content/ui_config.h"
 #include "game/profile/user_data.h"
-#include "game/screens/level_links.h"
+#include "game/screens/progression_world.h"
 #include "game/services/game_advert.h"
 #include "game/services/statistic_data.h"
 #include "game/ui/ui_manager.h"
@@ -56,7 +56,7 @@ void UI_Fail::Init() {
 
 void UI_Fail::OnClick_ReStart_Btn() {
     UIManager::CloseUI(gameObject(), false);
-    if (levelLinks.restartLevel) levelLinks.restartLevel();
+    progression::RestartPlay();  // the shooting panel builds the same level again
 }
 
 }  // namespace game

@@ -1,8 +1,7 @@
 #pragma once
 // UI_Loading: the first panel. A progress bar paces the start for a fixed time under a random
 // tip, then the main panel opens. The content has already loaded when it shows.
-#include "engine/ui/slider.h"
-#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 #include "game/ui/ui_parent.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/screens/ui_main.h"
 
 #include "engine/tween/tween.h"
-#include "engine/ui/button.h"
+#include "engine/ui/ui.h"
 #include "game/profile/user_data.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/fp_game.h"
@@ -15,7 +15,7 @@ void UI_Main::Awake() {
     wired_ = true;
     if (GameObject* b = m_SelectTarget_Btn_Obj.Get())
         if (Button* button = b->GetComponent<Button>())
-            button->onClick.AddListener([this] { OnClick_SelectTarget_Btn(); });
+            button->onClick.AddListener(this, [this] { OnClick_SelectTarget_Btn(); });
 }
 
 void UI_Main::OnDestroy() {

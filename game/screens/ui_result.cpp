@@ -1,8 +1,8 @@
 #include "game/screens/ui_result.h"
 
-#include "engine/ui/button.h"
+#include "engine/ui/ui.h"
 #include "game/profile/user_data.h"
-#include "game/screens/level_links.h"
+#include "game/screens/progression_world.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -30,7 +30,7 @@ void UI_Result::Init(int _type) {
 }
 
 void UI_Result::OnClick_Restart_Btn() {
-    if (levelLinks.restartLevel) levelLinks.restartLevel();
+    progression::RestartPlay();  // the shooting panel builds the same level again
     UIManager::CloseUI(gameObject(), false);
 }
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/ui/button.h"
+#include "engine/ui/ui.h"
 #include "game/content/ui_config.h"
 #include "game/profile/user_data.h"
-#include "game/screens/level_links.h"
+#include "game/screens/ui_main.h"
 #include "game/services/game_advert.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/fp_game.h"
@@ -55,7 +55,7 @@ void UI_SelectTarget::Init() {
     UserData::SetFirstEvent("First_OpenSelectTarget");
     if (UserData::GetFirstEvent("First_OpenSelectTarget") == 1)
         UserData::SetFirstEvent("Second_OpenSelectTarget");
-    if (levelLinks.hideWeapon) levelLinks.hideWeapon();
+    if (UI_Main::world.hideWeapon) UI_Main::world.hideWeapon();
 
     std::vector<int> ordinary, special, all;
     if (const auto& table = UI_Config::targetConfig)

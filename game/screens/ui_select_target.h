@@ -2,7 +2,7 @@
 // UI_SelectTarget: the choice of the next level's target. Offers two ordinary targets (one
 // target group each) and a special one (several groups) behind a rewarded advert, drawn afresh
 // at every opening; the choice goes to the level controller, which opens the drawing screen.
-#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 #include "game/ui/ui_parent.h"
 
 namespace game {

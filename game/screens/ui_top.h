@@ -2,7 +2,7 @@
 // UI_Top: the currency bar. Shows gold, and on the equipment and gift screens the three fragment
 // counts; keeps them in step with the profile by polling once per physics step. Its counter
 // groups are the targets of the award fly-ins.
-#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 #include "game/ui/ui_parent.h"
 
 namespace game {

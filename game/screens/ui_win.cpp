@@ -1,16 +1,20 @@
 #include "game/screens/ui_win.h"
 
 #include "engine/tween/tween.h"
-#include "engine/ui/button.h"
+#include "engine/ui/ui.h"
 #include "game/content/ui_config.h"
 #include "game/profile/user_data.h"
 #include "game/screens/level_links.h"
 #include "game/screens/num_add_anim.h"
+#include "game/screens/progression_world.h"
+#include "game/screens/ui_gift.h"
 #include "game/screens/ui_top.h"
 #include "game/services/game_advert.h"
 #include "game/services/statistic_data.h"
+#include "game/tables/award_type.h"
 #include "game/tables/static_data.h"
 #include "game/ui/ui_manager.h"
+#include "game/world/fp_game.h"
 
 namespace game {
 using namespace engine;
@@ -96,7 +100,7 @@ Sequence UI_Win::IOnInit_TotalObj() {
     if (Text* t = m_HeadshotReward_Text.Get()) t->text = "+0";
     co_await WaitForSeconds(0.5f);
 
-    const int multiplier = levelLinks.totalVar ? levelLinks.totalVar() : 1;
+    const int multiplier = FP_Game::instance ? FP_Game::instance->totalVar : 1;
     const int hits = levelLinks.deathEnemyNum ? levelLinks.deathEnemyNum() : 0;
     const int heads = levelLinks.headshotNum ? levelLinks.headshotNum() : 0;
     levelReward = UI_Config::GetWin_LevelReward(hits) * multiplier;
@@ -144,10 +148,8 @@ Sequence UI_Win::IOnAddGold(int num, int var) {
     if (Text* t = m_LevelReward_Text.Get()) from = t->transform()->position();
     if (UI_Top* bar = UI_Top::instance)
         if (GameObject* gold = bar->m_Gold_Obj.Get()) to = gold->transform()->position();
-    if (levelLinks.addAwardAnim)
-        levelLinks.addAwardAnim(0, num, from, to, var * 6);
-    else
-        UserData::AddGold(num);
+    // The coins fly to the currency bar and the gold is paid a second later.
+    progression::AddAwardAnim(award_type::Gold, num, from, to, var * 6);
     co_await WaitForSeconds(1.5f);
     Show(m_UI_Obj_1.Get(), false);
     Show(m_UI_Obj_2.Get(), true);
@@ -192,7 +194,7 @@ void UI_Win::OnClick_OpenGift_Btn() {
         bar->SetValue(0);
     }
     if (GameObject* gift = UIManager::OpenUI(UIID::UI_Gift, UIID::UI_None))
-        if (levelLinks.initGift) levelLinks.initGift(gift, 1);
+        if (auto* lottery = gift->GetComponent<UI_Gift>()) lottery->Init(1);  // free after a win
     Show(m_NextLevel_Btn_Obj.Get(), true);
 }
 

@@ -3,8 +3,7 @@
 // over after a rewarded advert, flies the coins to the currency bar, then fills the gift bar and
 // leads on to the next target (or first to a free gift lottery when the bar is full). The level
 // counter moves on as soon as the panel opens.
-#include "engine/ui/slider.h"
-#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 #include "game/ui/ui_parent.h"
 
 namespace game {

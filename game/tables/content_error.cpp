@@ -1,5 +1,6 @@
 #include "game/tables/content_error.h"
 
+#include "engine/core/core.h"
 #include "engine/res/res.h"
 
 namespace game {
@@ -9,12 +10,31 @@ std::string Compose(const std::string& file, const std::string& where, const std
                     const std::string& message) {
     std::string line = file;
     if (!where.empty()) line += ": " + where;
-    if (!field.empty()) line += ": field \"" + field + "\"";
+    if (!field.empty()) line += ": field " + engine::Excerpt(field, 60);
     line += ": " + message;
     return line;
 }
 
+std::string At(const std::string& file, int line, int column) {
+    std::string at = file + ":" + std::to_string(line);
+    if (column > 0) at += ":" + std::to_string(column);
+    return at;
+}
+
+// Resource paths come from content and from the profile (the language name): a path longer
+// than any real one is shown as an excerpt.
+constexpr size_t kLongestShownPath = 160;
+
 }  // namespace
+
+ContentError::ContentError(ContentErrorId id_, std::string file_, int line_, int column_,
+                           std::string message_)
+    : std::runtime_error(Compose(At(file_, line_, column_), "", "", message_)),
+      id(id_),
+      file(std::move(file_)),
+      line(line_),
+      column(column_),
+      message(std::move(message_)) {}
 
 ContentError::ContentError(ContentErrorId id_, std::string file_, std::string where_,
                            std::string field_, std::string message_)
@@ -26,6 +46,8 @@ ContentError::ContentError(ContentErrorId id_, std::string file_, std::string wh
       message(std::move(message_)) {}
 
 std::string ResourceFileName(const std::string& resourcePath, const std::string& missingExtension) {
+    if (resourcePath.size() > kLongestShownPath)
+        return "the resource " + engine::Excerpt(resourcePath, kLongestShownPath);
     const auto& assets = engine::Resources::AssetsDir();
     for (const char* ext : {".json", ".txt", ""}) {
         if (auto file = engine::Resources::ResolveFile(resourcePath, {ext}))

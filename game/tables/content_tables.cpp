@@ -2,8 +2,9 @@
 
 #include "engine/core/core.h"
 #include "engine/res/res.h"
-#include "engine/ui/sprite.h"
+#include "engine/ui/ui.h"
 #include "game/tables/game_tools.h"
+#include "game/tables/language_text.h"
 #include "game/tables/static_data.h"
 
 namespace game {
@@ -39,6 +40,15 @@ ContentTables::Loaded ContentTables::ReadAll() {
     t.pendant = GameTools::readJson<PendantConfig>(StaticData::PendantUrl);
     t.gift = GameTools::readJson<GiftConfig>(StaticData::GiftUrl);
     return t;
+}
+
+void ContentTables::CheckTexts(const LanguageConfig& langs) {
+    std::vector<std::string> names{StaticData::defaultLang};
+    for (const LanguageData& row : langs.langs) names.push_back(row.lang);
+    for (const std::string& lang : names) {
+        ReadLanguageFile("Language/" + lang);
+        ReadLanguageFile("Clue_Language/" + lang);
+    }
 }
 
 void ContentTables::Install(Loaded t) {

@@ -55,6 +55,11 @@ public:
     /// Reads every table from its StaticData path (language, level, target, clue, weapon, scope,
     /// pendant, gift). Throws ContentError on the first fault; the current tables stay as they are.
     static Loaded ReadAll();
+    /// Reads both language files (interface and clue texts) of the default language and of every
+    /// language the table lists, since the player may switch to any of them. Throws ContentError
+    /// on the first file that is missing or broken. With ReadAll, this is everything start-up
+    /// refuses to start on (and what the content check calls fatal).
+    static void CheckTexts(const LanguageConfig& langs);
     /// Makes `tables` the current ones.
     static void Install(Loaded tables);
     /// Empties every table (tests).

@@ -4,6 +4,7 @@
 
 #include "engine/res/res.h"
 #include "game/tables/record_reader.h"
+#include "game/tables/static_data.h"
 
 namespace game {
 namespace {
@@ -185,6 +186,26 @@ void CheckTable(const GiftConfig& c, const std::string& file) {
     if (c.gifts.empty())
         throw ContentError(ContentErrorId::BadTable, file, "", "gifts",
                            "lists no prize set; the gift lottery needs at least one");
+}
+// The player starts with the start weapon and scope equipped: without their rows there is
+// nothing to shoot with.
+template <typename C>
+void CheckStartItem(const C& rows, int startId, const char* member, const char* what,
+                    const std::string& file) {
+    for (const auto& row : rows)
+        if (row.id == startId) return;
+    throw ContentError(ContentErrorId::BadTable, file, "", member,
+                       rows.empty() ? std::string("lists no ") + what +
+                                          "; the player needs the start " + what + " (id " +
+                                          std::to_string(startId) + ")"
+                                    : std::string("no ") + what + " has the start id " +
+                                          std::to_string(startId) + ", which the player starts with");
+}
+void CheckTable(const WeaponConfig& c, const std::string& file) {
+    CheckStartItem(c.weapons, StaticData::startWeaponID, "weapons", "weapon", file);
+}
+void CheckTable(const ScopeConfig& c, const std::string& file) {
+    CheckStartItem(c.scopes, StaticData::startScopeID, "scopes", "scope", file);
 }
 template <typename T>
 void CheckTable(const T&, const std::string&) {}

@@ -2,10 +2,86 @@
 
 #include <set>
 
+#include "engine/core/core.h"
 #include "game/tables/game_tools.h"
 
 namespace game {
 using nlohmann::json;
+using engine::Excerpt;
+
+namespace {
+
+// The deepest nesting a table has is 3 (root object, its array, a record); settings files have
+// 1. Anything far deeper is refused before a parser or a printer recurses over it.
+constexpr int kMaxDepth = 32;
+
+// 1-based line and column (in characters) of byte `offset` of `text`.
+std::pair<int, int> Position(const std::string& text, size_t offset) {
+    int line = 1, column = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {  // continuation bytes belong to the character before
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+// Throws TooDeep at the first bracket that opens level kMaxDepth + 1.
+void CheckNesting(const std::string& text, const std::string& file) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) {
+                auto [line, column] = Position(text, i);
+                throw ContentError(ContentErrorId::TooDeep, file, line, column,
+                                   "arrays and objects nest deeper than " +
+                                       std::to_string(kMaxDepth) +
+                                       " levels here; a table needs 3");
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+}
+
+// The parser's explanation without its position (given separately) and without the text it
+// last read, which may be long or a secret ("syntax error while parsing object key - unexpected
+// '}'; expected string literal").
+std::string ParseProblem(const std::string& what) {
+    std::string why = what;
+    size_t at = why.find("parse error");
+    if (at != std::string::npos) {
+        size_t colon = why.find(": ", at);
+        why = colon == std::string::npos ? why.substr(at) : why.substr(colon + 2);
+    }
+    const std::string lastRead = "; last read: '";
+    size_t token = why.find(lastRead);
+    if (token != std::string::npos) {
+        size_t expected = why.rfind("'; expected ");
+        if (expected != std::string::npos && expected >= token + lastRead.size())
+            why.erase(token, expected + 1 - token);
+        else
+            why.erase(token);
+    }
+    return why;
+}
+
+}  // namespace
 
 RecordReader::RecordReader(const json& object, std::string file, std::string where)
     : object_(object), file_(std::move(file)), where_(std::move(where)) {}
@@ -76,15 +152,15 @@ void RecordReader::IntList(const char* name, std::string& out, int count, int mi
     auto ints = GameTools::SplitInts(out);
     if (!ints)
         Fail(ContentErrorId::BadList, name,
-             "\"" + out + "\" is not a list of integers separated by \"/\"");
+             Excerpt(out) + " is not a list of integers separated by \"/\"");
     if (count >= 0 && int(ints->size()) != count)
         Fail(ContentErrorId::BadList, name,
-             "\"" + out + "\" holds " + std::to_string(ints->size()) + " entries; it needs " +
+             Excerpt(out) + " holds " + std::to_string(ints->size()) + " entries; it needs " +
                  std::to_string(count));
     for (int n : *ints)
         if (n < min)
             Fail(ContentErrorId::OutOfRange, name,
-                 "\"" + out + "\" holds " + std::to_string(n) + "; entries must be at least " +
+                 Excerpt(out) + " holds " + std::to_string(n) + "; entries must be at least " +
                      std::to_string(min));
 }
 
@@ -107,18 +183,31 @@ void RecordReader::Done() {
 }
 
 std::string DescribeJson(const json& value) {
-    std::string text = value.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    if (value.is_string()) return "the string " + text;
-    if (value.is_boolean()) return "the boolean " + text;
-    if (value.is_number_float()) return "the fractional number " + text;
-    if (value.is_null()) return "null";
-    if (value.is_array()) return "an array";
-    if (value.is_object()) return "an object";
-    return text;
+    // Never the whole value: it may be megabytes long, or nested deep enough that printing it
+    // would recurse without end.
+    switch (value.type()) {
+        case json::value_t::string:
+            return "the string " + Excerpt(value.get_ref<const std::string&>());
+        case json::value_t::boolean:
+            return value.get<bool>() ? "the boolean true" : "the boolean false";
+        case json::value_t::number_float:
+            return "the fractional number " + value.dump();  // a number prints short
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+            return value.dump();
+        case json::value_t::null:
+            return "null";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "an unreadable value";
+    }
 }
 
 json ParseJsonStrict(const std::string& text, const std::string& file) {
+    CheckNesting(text, file);
     // The library keeps the last of two equal keys silently; a parse callback spots them.
     struct Level {
         bool isObject;
@@ -157,22 +246,9 @@ json ParseJsonStrict(const std::string& text, const std::string& file) {
     try {
         parsed = json::parse(text, callback);
     } catch (const json::parse_error& e) {
-        size_t byte = e.byte > 0 ? e.byte - 1 : 0;
-        int line = 1, column = 1;
-        for (size_t i = 0; i < byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string why = e.what();
-        auto colon = why.rfind(": ");
-        if (colon != std::string::npos) why = why.substr(colon + 2);
-        throw ContentError(ContentErrorId::NotJson, file,
-                           "line " + std::to_string(line) + ", column " + std::to_string(column),
-                           "", "not valid JSON (" + why + ")");
+        auto [line, column] = Position(text, e.byte > 0 ? e.byte - 1 : 0);
+        throw ContentError(ContentErrorId::NotJson, file, line, column,
+                           "not valid JSON: " + ParseProblem(e.what()));
     }
     if (!duplicate.empty())
         throw ContentError(ContentErrorId::DuplicateKey, file,

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui.h"
 #include "game/ui/ease_action.h"
 
 namespace game::EasyAnimation {

@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
-#include "engine/ui/event_handlers.h"
-#include "engine/ui/scroll_rect.h"
+#include "engine/ui/ui.h"
 
 namespace game {
 

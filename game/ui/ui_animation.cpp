@@ -1,7 +1,6 @@
 #include "game/ui/ui_animation.h"
 
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 
 namespace game {
 using namespace engine;

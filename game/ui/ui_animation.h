@@ -2,7 +2,7 @@
 // UIAnimation: slides, zooms, pulses, fades, spins and swings an element in when it becomes
 // visible. Driven by the engine only; its mode and speeds are scene settings.
 #include "engine/core/core.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/ui.h"
 
 namespace game {
 

@@ -17,6 +17,7 @@
 #include "engine/core/core.h"
 #include "game/tables/content_records.h"
 #include "game/tables/content_tables.h"
+#include "game/world/clue_choice.h"
 #include "game/world/fp_enemy_pos.h"
 #include "game/world/world_types.h"
 
@@ -27,9 +28,6 @@ class Sprite;
 }  // namespace engine
 
 namespace game {
-
-/// Clue records by clue type, each list in content order.
-using ClueDictionary = std::map<int, std::vector<const ClueData*>>;
 
 class FP_Game : public engine::Component {
 public:

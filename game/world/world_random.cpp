@@ -1,6 +1,6 @@
 #include "game/world/world_random.h"
 
-#include "engine/core/random.h"
+#include "engine/core/core.h"
 
 namespace game {
 namespace {

@@ -10,7 +10,7 @@ namespace {
 TEST(CommandLineTest, GoodLinesParse) {
     auto r = ParseCommandLine({"--headless", "--frames", "600", "--seed=9", "--window", "720x1280",
                                "--data-dir", "/tmp/x", "--system-language", "Russian", "--offline",
-                               "--log-level", "debug"});
+                               "--log-level", "debug", "--max-fps", "30"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.mode, Mode::Headless);
     EXPECT_EQ(r.options.frames, 600);
@@ -20,6 +20,8 @@ TEST(CommandLineTest, GoodLinesParse) {
     EXPECT_EQ(r.options.systemLanguage, "Russian");
     EXPECT_TRUE(r.options.offline);
     EXPECT_EQ(r.options.logLevel, engine::LogLevel::Debug);
+    EXPECT_EQ(r.options.maxFps, 30);
+    EXPECT_TRUE(r.options.windowGiven);
 
     auto s = ParseCommandLine(
         {"--offscreen", "--screenshot", "a.png", "--at-frame", "5", "--screenshot", "b.png"});
@@ -43,7 +45,9 @@ TEST(CommandLineTest, BadLinesGiveOneLineErrors) {
                                                        {"--headless", "--offscreen"},
                                                        {"--headless", "--screenshot", "a.png"},
                                                        {"--help=yes"},
-                                                       {"--data-dir", ""}};
+                                                       {"--data-dir", ""},
+                                                       {"--max-fps", "-1"},
+                                                       {"--max-fps", "fast"}};
     for (const auto& line : bad) {
         auto r = ParseCommandLine(line);
         EXPECT_FALSE(r.error.empty()) << line[0];

@@ -1,10 +1,15 @@
 #include "tools/content_check/content_check.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <map>
 #include <set>
+
+#include "engine/res/res.h"
+#include "game/tables/content_error.h"
+#include "game/tables/content_tables.h"
 
 namespace content_check {
 using nlohmann::json;
@@ -57,6 +62,9 @@ struct Part {
     std::vector<std::string> words;  ///< English words a clue text for the part contains
     std::string hairWord;  ///< colours: the word for hair of this colour, when not the name
     double lightness = 0;  ///< colours: CIE L*
+    /// Colours: CIE Lab under normal vision and under the protanopia, deuteranopia and
+    /// tritanopia simulations, in that order.
+    std::array<std::array<double, 3>, 4> lab{};
 };
 
 struct City {
@@ -97,6 +105,75 @@ double Lightness(const std::string& hex) {
     };
     double y = 0.2126 * channel(1) + 0.7152 * channel(3) + 0.0722 * channel(5);
     return y > 216.0 / 24389.0 ? 116.0 * std::cbrt(y) - 16.0 : y * 24389.0 / 27.0;
+}
+
+// ---- colour vision
+// The colours of the content as viewers with a colour-vision deficiency see them: the Machado,
+// Oliveira and Fernandes (2009) simulation matrices at full severity, applied to linear sRGB,
+// then CIE Lab (D65) and the CIE76 distance.
+
+using Mat3x3 = std::array<std::array<double, 3>, 3>;
+const std::array<const char*, 4> kVisionNames = {"normal vision", "protanopia", "deuteranopia",
+                                                 "tritanopia"};
+const std::array<Mat3x3, 4> kVisions = {{
+    {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+    {{{0.152286, 1.052583, -0.204868},
+      {0.114503, 0.786281, 0.099216},
+      {-0.003882, -0.048116, 1.051998}}},
+    {{{0.367322, 0.860646, -0.227968},
+      {0.280085, 0.672501, 0.047413},
+      {-0.011820, 0.042940, 0.968881}}},
+    {{{1.255528, -0.076749, -0.178779},
+      {-0.078411, 0.930809, 0.147602},
+      {0.004733, 0.691367, 0.303900}}},
+}};
+
+std::array<double, 3> LinearRgb(const std::string& hex) {
+    std::array<double, 3> rgb{};
+    for (int i = 0; i < 3; ++i) {
+        double c = std::stoi(hex.substr(size_t(1 + 2 * i), 2), nullptr, 16) / 255.0;
+        rgb[size_t(i)] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    }
+    return rgb;
+}
+
+std::array<double, 3> LabOf(const std::array<double, 3>& rgb) {
+    const double x = 0.4124564 * rgb[0] + 0.3575761 * rgb[1] + 0.1804375 * rgb[2];
+    const double y = 0.2126729 * rgb[0] + 0.7151522 * rgb[1] + 0.0721750 * rgb[2];
+    const double z = 0.0193339 * rgb[0] + 0.1191920 * rgb[1] + 0.9503041 * rgb[2];
+    auto f = [](double t) {
+        return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16) / 116;
+    };
+    const double fx = f(x / 0.95047), fy = f(y), fz = f(z / 1.08883);
+    return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
+}
+
+std::array<std::array<double, 3>, 4> LabUnderEachVision(const std::string& hex) {
+    const std::array<double, 3> rgb = LinearRgb(hex);
+    std::array<std::array<double, 3>, 4> out{};
+    for (size_t v = 0; v < kVisions.size(); ++v) {
+        std::array<double, 3> seen{};
+        for (size_t r = 0; r < 3; ++r) {
+            double sum = 0;
+            for (size_t k = 0; k < 3; ++k) sum += kVisions[v][r][k] * rgb[k];
+            seen[r] = std::clamp(sum, 0.0, 1.0);
+        }
+        out[v] = LabOf(seen);
+    }
+    return out;
+}
+
+/// The smallest colour distance of two colours over the four visions, and which vision it is.
+std::pair<double, const char*> ClosestUnderAnyVision(const Part& a, const Part& b) {
+    std::pair<double, const char*> closest{1e9, kVisionNames[0]};
+    for (size_t v = 0; v < kVisions.size(); ++v) {
+        const auto& p = a.lab[v];
+        const auto& q = b.lab[v];
+        const double d = std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) +
+                                   (p[2] - q[2]) * (p[2] - q[2]));
+        if (d < closest.first) closest = {d, kVisionNames[v]};
+    }
+    return closest;
 }
 
 bool IsHexColour(const std::string& s) {
@@ -181,8 +258,10 @@ void ReadCatalog(Context& ctx) {
                 if (!IsHexColour(hex))
                     ctx.report.Add(kCatalog, where, "hex",
                                    "\"" + hex + "\" is not a #RRGGBB colour");
-                else
+                else {
                     part.lightness = Lightness(hex);
+                    part.lab = LabUnderEachVision(hex);
+                }
             }
             if ((std::string(list) == "bodyMeshes" || std::string(list) == "legsMeshes") &&
                 (part.materialType < 0 || part.materialType > 2))
@@ -588,6 +667,14 @@ void CheckClues(Context& ctx, const std::map<std::string, std::string>& english)
                                        x.name + " (same cut and pattern) differ by only " +
                                        std::to_string(int(gap)) +
                                        " in lightness: colour alone would tell them apart");
+                // Colour alone also has to hold for players who see colours differently.
+                auto [distance, vision] = ClosestUnderAnyVision(colours[cx], colours[cy]);
+                if (distance < ctx.rules.minColourDistance)
+                    ctx.report.Add(file, y.name, "color",
+                                   colours[cy].name + " next to " + colours[cx].name + " of " +
+                                       x.name + " (same cut and pattern) come within delta E " +
+                                       std::to_string(int(distance)) + " under " + vision +
+                                       ": give them different cuts or patterns");
             }
     }
 }
@@ -772,12 +859,34 @@ void CheckGifts(Context& ctx) {
         ctx.report.Add(ctx.gifts.file, "", "gifts", "lists no prize set");
 }
 
+// What stops the game: its own start-up reader over the same folder, so that the check and the
+// game never disagree on it. The game stops at the first such fault.
+void CheckAsTheGameStarts(Context& ctx) {
+    const std::filesystem::path before = engine::Resources::AssetsDir();
+    engine::Resources::Setup({ctx.assets});
+    try {
+        game::ContentTables::Loaded tables = game::ContentTables::ReadAll();
+        game::ContentTables::CheckTexts(*tables.lang);
+    } catch (const game::ContentError& e) {
+        ctx.report.AddFatal(e.Line() + " (the game refuses to start)");
+    }
+    engine::Resources::Setup({before});
+}
+
 }  // namespace
+
+std::vector<Problem> FatalProblems(const std::vector<Problem>& problems) {
+    std::vector<Problem> fatal;
+    for (const Problem& p : problems)
+        if (p.fatal) fatal.push_back(p);
+    return fatal;
+}
 
 std::vector<Problem> CheckContent(const std::filesystem::path& assets, const Rules& rules) {
     Context ctx;
     ctx.assets = assets;
     ctx.rules = rules;
+    CheckAsTheGameStarts(ctx);
     ReadTables(ctx);
     ReadCatalog(ctx);
     ReadCities(ctx);
@@ -796,7 +905,18 @@ std::vector<Problem> CheckContent(const std::filesystem::path& assets, const Rul
     CheckLevels(ctx);
     CheckWeapons(ctx);
     CheckGifts(ctx);
-    return ctx.report.Problems();
+    // A fault the game's reader reported already is not repeated as a warning.
+    std::vector<Problem> problems;
+    const std::vector<Problem>& all = ctx.report.Problems();
+    for (const Problem& p : all) {
+        bool repeated = false;
+        for (const Problem& f : all)
+            repeated = repeated || (f.fatal && !p.fatal && !p.file.empty() &&
+                                    f.message.find(p.file) != std::string::npos &&
+                                    f.message.find(p.message) != std::string::npos);
+        if (!repeated) problems.push_back(p);
+    }
+    return problems;
 }
 
 }  // namespace content_check

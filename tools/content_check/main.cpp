@@ -1,6 +1,7 @@
 // content_check [ASSETS]: checks the packaged content under ASSETS (default "assets") and prints
-// one line per problem, naming file, record and field. Exit status 0 when the content is clean,
-// 1 when there are problems, 2 when the folder does not exist.
+// one line per problem, naming file, record and field: "error:" for what stops the game's start-up
+// (found by the game's own reader), "warning:" for the rest. Exit status 0 when the content is
+// clean, 1 when there are problems, 2 when the folder does not exist.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -24,7 +25,9 @@ int main(int argc, char** argv) {
         std::printf("content_check: %s is clean\n", assets.string().c_str());
         return 0;
     }
-    std::printf("content_check: %zu problem%s in %s\n", problems.size(),
-                problems.size() == 1 ? "" : "s", assets.string().c_str());
+    size_t fatal = content_check::FatalProblems(problems).size();
+    std::printf("content_check: %zu problem%s in %s%s\n", problems.size(),
+                problems.size() == 1 ? "" : "s", assets.string().c_str(),
+                fatal ? "; the game refuses to start on the error" : "; the game starts");
     return 1;
 }

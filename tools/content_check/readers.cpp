@@ -5,18 +5,27 @@
 #include <set>
 #include <sstream>
 
+#include "game/tables/record_reader.h"
+
 namespace content_check {
 using nlohmann::json;
 
 std::string Problem::Line() const {
-    std::string line = file;
+    std::string line = fatal ? "error: " : "warning: ";
+    if (file.empty()) return line + message;
+    line += file;
     if (!record.empty()) line += ": " + record;
     if (!field.empty()) line += ": " + field;
     return line + ": " + message;
 }
 
 void Report::Add(std::string file, std::string record, std::string field, std::string message) {
-    problems_.push_back({std::move(file), std::move(record), std::move(field), std::move(message)});
+    problems_.push_back(
+        {std::move(file), std::move(record), std::move(field), std::move(message), false});
+}
+
+void Report::AddFatal(std::string line) {
+    problems_.push_back({"", "", "", std::move(line), true});
 }
 
 int Record::Int(const char* field) const {
@@ -91,10 +100,14 @@ std::optional<json> ReadJsonFile(const std::filesystem::path& assets, const std:
         report.Add(file, "", "", "the file is missing");
         return std::nullopt;
     }
+    // The game's parser: the same refusals (nesting, duplicate keys), the same short messages
+    // with line and column, and never the text it stopped in.
     try {
-        return json::parse(*text);
-    } catch (const json::parse_error& e) {
-        report.Add(file, "", "", std::string("does not parse as JSON: ") + e.what());
+        return game::ParseJsonStrict(*text, file);
+    } catch (const game::ContentError& e) {
+        report.Add(e.line > 0 ? file + ":" + std::to_string(e.line) + ":" + std::to_string(e.column)
+                              : file,
+                   e.where, e.field, e.message);
         return std::nullopt;
     }
 }
@@ -130,7 +143,8 @@ Table ReadTable(const std::filesystem::path& assets, const std::string& file, co
                 report.Add(file, name, rule.name, "is missing");
             else if (!HasKind(*it, rule.kind))
                 report.Add(file, name, rule.name,
-                           std::string("must be ") + KindName(rule.kind) + ", not " + it->dump());
+                           std::string("must be ") + KindName(rule.kind) + ", not " +
+                               game::DescribeJson(*it));
         }
         for (auto it = row.begin(); it != row.end(); ++it)
             if (!known.count(it.key()))

@@ -19,8 +19,10 @@ struct Problem {
     std::string record;   ///< e.g. "gifts[2] (id 7)", "line 4"; empty for the whole file
     std::string field;    ///< the field or key; empty when the record as a whole is wrong
     std::string message;  ///< what is wrong
+    /// The game refuses to start on it (its own start-up reader said so); else a warning.
+    bool fatal = false;
 
-    /// "file: record: field: message", leaving out empty parts.
+    /// "error: file: record: field: message" (or "warning: ..."), leaving out empty parts.
     std::string Line() const;
 };
 
@@ -28,6 +30,8 @@ struct Problem {
 class Report {
 public:
     void Add(std::string file, std::string record, std::string field, std::string message);
+    /// A fault that stops the game's start-up, in the game's own words.
+    void AddFatal(std::string line);
     const std::vector<Problem>& Problems() const { return problems_; }
 
 private:

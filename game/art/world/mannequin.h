@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/transform.h"
-#include "engine/render/mesh.h"
+#include "engine/core/core.h"
+#include "engine/render/render.h"
 
 namespace game::art {
 

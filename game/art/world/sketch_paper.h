@@ -3,7 +3,7 @@
 // grid, a darker line every fourth cell. Pure generator.
 #include <memory>
 
-#include "engine/render/texture.h"
+#include "engine/render/render.h"
 
 namespace game::art {
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <sys/wait.h>
 
 #include "tools/content_check/content_check.h"
 
@@ -176,6 +177,28 @@ const Break kBreaks[] = {
          });
      },
      "(id 116): color: green next to red of clues[0] (id 101) (same cut and pattern)"},
+    {"RedAndBrownOnTheSameCutMergeUnderProtanopia",
+     [](const fs::path& a) {
+         EditJson(a / "Config/ClueConfig.json", [](json& j) {
+             json clue = j["clues"][0];
+             clue["id"] = 116;
+             clue["color"] = 11;
+             j["clues"].push_back(clue);
+         });
+     },
+     "(id 116): color: brown next to red of clues[0] (id 101) (same cut and pattern) come "
+     "within delta E 5 under protanopia"},
+    {"OrangeAndYellowOnTheSameCutMergeUnderDeuteranopia",
+     [](const fs::path& a) {
+         EditJson(a / "Config/ClueConfig.json", [](json& j) {
+             json clue = j["clues"][4];  // the yellow hoodie
+             clue["id"] = 116;
+             clue["color"] = 4;
+             j["clues"].push_back(clue);
+         });
+     },
+     "(id 116): color: orange next to yellow of clues[4] (id 105) (same cut and pattern) come "
+     "within delta E 15 under deuteranopia"},
     {"MisspeltField",
      [](const fs::path& a) {
          EditJson(a / "Config/ClueConfig.json", [](json& j) { j["clues"][3]["colour"] = 3; });
@@ -189,7 +212,7 @@ const Break kBreaks[] = {
      "Config/WeaponConfig.json: weapons[1] (id 1): bulletNum: must be an integer"},
     {"TableThatDoesNotParse",
      [](const fs::path& a) { WriteText(a / "Config/LevelConfig.json", "{ \"levels\": [ {"); },
-     "Config/LevelConfig.json: does not parse as JSON"},
+     "Config/LevelConfig.json:1:16: not valid JSON"},
     {"ClueTextMissingInOneLanguage",
      [](const fs::path& a) { RemoveLine(a / "Clue_Language/French.txt", "clue_body_tshirt_red"); },
      "Clue_Language/French.txt: clue_body_tshirt_red: is missing"},
@@ -217,5 +240,102 @@ const Break kBreaks[] = {
 
 INSTANTIATE_TEST_SUITE_P(ContentCheck, BrokenCopy, testing::ValuesIn(kBreaks),
                          [](const testing::TestParamInfo<Break>& info) { return info.param.name; });
+
+// The check and the game's start-up agree on what is fatal: the game (the real program) refuses
+// to start exactly when the check reports an error, and says the same thing.
+struct Verdict {
+    const char* name;
+    std::function<void(const fs::path& assets)> apply;
+    bool fatal;
+};
+
+void PrintTo(const Verdict& v, std::ostream* os) {
+    *os << v.name;
+}
+
+class GameAndCheckAgree : public testing::TestWithParam<Verdict> {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("content_agree_" + std::to_string(::getpid()) + "_" + GetParam().name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::copy(SourceAssets(), dir_ / "assets", fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST_P(GameAndCheckAgree, OnWhatStopsTheStartUp) {
+    const fs::path assets = dir_ / "assets";
+    GetParam().apply(assets);
+    auto fatal = content_check::FatalProblems(content_check::CheckContent(assets));
+
+    const char* bin = std::getenv("SS_BINARY_DIR");
+    const fs::path game = fs::path(bin ? bin : "build/dev") / "app" / "sketchshot";
+    const std::string command = game.string() + " --headless --frames 3 --data-dir " +
+                                (dir_ / "data").string() + " --assets " + assets.string() +
+                                " >/dev/null 2>" + (dir_ / "err").string();
+    int status = std::system(command.c_str());
+    const std::string err = ReadText(dir_ / "err");
+    const bool refused = !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    EXPECT_EQ(refused, GetParam().fatal) << err;
+    EXPECT_EQ(!fatal.empty(), GetParam().fatal) << AllLines(fatal);
+    if (!fatal.empty() && refused) {
+        // The game prints its line after "sketchshot: "; the check adds a note after it.
+        std::string line = fatal[0].message.substr(0, fatal[0].message.find(" (the game refuses"));
+        EXPECT_NE(err.find("sketchshot: " + line), std::string::npos)
+            << "check: " << line << "\ngame: " << err;
+    }
+}
+
+const Verdict kVerdicts[] = {
+    {"EmptyLanguageFile", [](const fs::path& a) { WriteText(a / "Language/French.txt", ""); },
+     true},
+    {"ClueFileNotUtf8",
+     [](const fs::path& a) {
+         WriteText(a / "Clue_Language/English.txt",
+                   ReadText(a / "Clue_Language/English.txt") + "\nclue_x=\xe9t\xe9");
+     },
+     true},
+    {"EmptyWeaponTable",
+     [](const fs::path& a) { WriteText(a / "Config/WeaponConfig.json", R"({"weapons":[]})"); },
+     true},
+    {"EmptyScopeTable",
+     [](const fs::path& a) { WriteText(a / "Config/ScopeConfig.json", R"({"scopes":[]})"); }, true},
+    {"GiftRowOfEight",
+     [](const fs::path& a) {
+         EditJson(a / "Config/GiftConfig.json",
+                  [](json& j) { j["gifts"][0]["type"] = "0/0/0/2/3/4/0/2"; });
+     },
+     true},
+    {"DeeplyNestedList",
+     [](const fs::path& a) {
+         EditJson(a / "Config/LevelConfig.json", [](json& j) { j["levels"][0]["clueIDs"] = 0; });
+         ReplaceText(a / "Config/LevelConfig.json", "\"clueIDs\": 0",
+                     "\"clueIDs\": " + std::string(5000, '[') + std::string(5000, ']'));
+     },
+     true},
+    {"LanguageLineWithoutEquals",
+     [](const fs::path& a) {
+         WriteText(a / "Language/German.txt", ReadText(a / "Language/German.txt") + "\nno equals");
+     },
+     true},
+    // Wrong, but the game starts: warnings only.
+    {"ClueTextMissingInOneLanguage",
+     [](const fs::path& a) { RemoveLine(a / "Clue_Language/French.txt", "clue_body_tshirt_red"); },
+     false},
+    {"GiftSlotOfWeightZero",
+     [](const fs::path& a) {
+         EditJson(a / "Config/GiftConfig.json",
+                  [](json& j) { j["gifts"][1]["odds"] = "0/12/15/8/12/12/4/4/3"; });
+     },
+     false},
+    {"NothingBroken", [](const fs::path&) {}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(ContentCheck, GameAndCheckAgree, testing::ValuesIn(kVerdicts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -80,6 +80,32 @@ TEST_F(AudioTest, ALoopingClipPlaysOnUntilStopped) {
     EXPECT_EQ(Audio::PlayingChannelCount(), 0);
 }
 
+TEST_F(AudioTest, TheAppsPauseHoldsEverySoundAndResumesOnlyThoseItHeld) {
+    auto tick = Resources::Load<AudioClip>("SFX/tick");
+    AudioSource* music = MakeSource();
+    AudioSource* held = MakeSource();  // paused by the game itself before the app's pause
+    for (AudioSource* s : {music, held}) {
+        s->SetClip(tick);
+        s->SetLoop(true);
+        s->Play();
+    }
+    // The mixer stamps a pause with SDL's milliseconds, and a stamp of 0 reads as not paused:
+    // let the clock start first.
+    WaitFor(0.02f, [] { return false; });
+    held->Pause();
+    Audio::SetPaused(true);
+    AudioSource* late = MakeSource();
+    late->PlayOneShot(tick);  // started while the app is away: it waits too
+    EXPECT_TRUE(Audio::isPaused());
+    EXPECT_EQ(Audio::PlayingChannelCount(), 0);
+    WaitFor(0.25f, [] { return false; });  // longer than the clip: a held one-shot stays
+    Audio::SetPaused(false);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(late->isPlaying());
+    EXPECT_FALSE(held->isPlaying()) << "the game's own pause outlasts the app's";
+    for (AudioSource* s : {music, held, late}) s->Stop();
+}
+
 TEST_F(AudioTest, AnyNumberOfOneShotsOverlap) {
     auto clip = Resources::Load<AudioClip>("SFX/tick");
     AudioSource* src = MakeSource();

@@ -45,4 +45,19 @@ TEST(InputTest, ATapInsideOneFrameReportsBothEdgesAndASecondTapWaits) {
     EXPECT_EQ(Input::GetMouseButtonDown(1), false) << "only the primary pointer is tracked";
 }
 
+TEST(InputTest, EachKeyPressIsDownInExactlyOneFrame) {
+    Input::Reset();
+    Input::InjectKeyDown(KeyCode::Escape);
+    Input::InjectKeyDown(KeyCode::Escape);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape)) << "not before the next frame";
+    for (bool expected : {true, true, false}) {
+        Input::BeginFrame();
+        EXPECT_EQ(Input::GetKeyDown(KeyCode::Escape), expected);
+    }
+    Input::InjectKeyDown(KeyCode::Escape);
+    Input::Reset();
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape)) << "a reset forgets queued presses";
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // The closed-form ray tests against Bullet's own ray test, on the shapes colliders make.
-#include "engine/physics/ray_shapes.h"
+#include "engine/physics/ray_shapes_private.h"
 
 #include <gtest/gtest.h>
 

@@ -70,5 +70,29 @@ TEST_F(ButtonTest, ListenersMayRemoveThemselvesAndAFailingOneDoesNotStopTheOther
     EXPECT_EQ(calls, (std::vector<int>{1, 3, 3}));
 }
 
+// A listener that captures a component goes with it: once the component, or its object, is
+// destroyed it is never called again, while the button and its other listeners carry on.
+TEST_F(ButtonTest, AListenerTiedToAnOwnerGoesWithTheOwner) {
+    Button* b = ui::CreateButton("Go", canvas->transform(), "Go");
+    struct Panel : Component {};
+    auto* panel = GameObject::Create("Panel")->AddComponent<Panel>();
+    auto* sound = GameObject::Create("Sound")->AddComponent<Panel>();
+    std::vector<std::string> calls;
+    b->onClick.AddListener([&] { calls.push_back("free"); });
+    b->onClick.AddListener(panel, [&] { calls.push_back("panel"); });
+    b->onClick.AddListener(sound, [&] { calls.push_back("sound"); });
+    EXPECT_EQ(b->onClick.AddListener(nullptr, [&] { calls.push_back("nobody"); }), 0u);
+    Tap({540, 960});
+    EXPECT_EQ(calls, (std::vector<std::string>{"free", "panel", "sound"}));
+
+    Destroy(sound->gameObject());
+    Destroy(panel);  // the component alone; its object stays
+    Step();
+    calls.clear();
+    Tap({540, 960});
+    EXPECT_EQ(calls, (std::vector<std::string>{"free"}));
+    EXPECT_EQ(b->onClick.ListenerCount(), 1u) << "the owners' listeners are dropped";
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -97,6 +97,7 @@ const Expected kExpected[] = {
     {kIconRefresh, 128, 128, Kind::Icon},
     {kIconBullet, 128, 128, Kind::Icon},
     {kIconCrosshair, 128, 128, Kind::Icon},
+    {kIconLanguage, 128, 128, Kind::Icon},
     {kEffectGlow, 128, 128, Kind::Icon},
     {kEffectRays, 128, 128, Kind::Icon},
     {kTitleEmblem, 384, 384, Kind::Icon},

@@ -2,10 +2,10 @@
 #include "game/boot/boot.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/ads/ads.h"
 #include "engine/analytics/analytics.h"
@@ -33,7 +33,6 @@ protected:
         GameClock::UseSystemClock();
         engine::Log::SetStderr(true);
         std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, ec);
         fs::remove_all(dir, ec);
     }
     fs::path dir;
@@ -89,21 +88,22 @@ TEST_F(BootTest, AFailedBootSaysWhyAndLeavesNothingRunning) {
         BootError error;
         std::string says;
     };
-    fs::create_directories(dir / "locked");
-    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
     fs::create_directories(dir / "assets/Config");  // an assets folder with no content in it
-    const bool root = ::geteuid() == 0;
-    std::vector<Case> cases = {
-        {"missing assets", {.dataDir = dir / "a", .assetsDir = dir / "none"}, BootError::NoAssets,
+    std::ofstream(dir / "plain-file") << "not a folder";
+    const std::vector<Case> cases = {
+        {"missing assets",
+         {.dataDir = dir / "a", .assetsDir = dir / "none"},
+         BootError::NoAssets,
          "the assets folder " + (dir / "none").string() + " does not exist"},
-        {"no content", {.dataDir = dir / "b", .assetsDir = dir / "assets"}, BootError::Content,
+        {"no content",
+         {.dataDir = dir / "b", .assetsDir = dir / "assets"},
+         BootError::Content,
          "Config/LanguageConfig"},
+        {"data folder under a file",
+         {.dataDir = dir / "plain-file" / "data"},
+         BootError::DataDirUnwritable,
+         "cannot create the data folder"},
     };
-    if (!root)  // root writes anywhere
-        cases.push_back({"unwritable data folder",
-                         {.dataDir = dir / "locked" / "data"},
-                         BootError::DataDirUnwritable,
-                         "cannot create the data folder"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BootResult booted = Boot(c.config);

@@ -5,12 +5,13 @@
 
 #include <filesystem>
 
+#include "engine/audio/audio.h"
 #include "engine/device/device.h"
-#include "engine/prefs/prefs.h"
 #include "engine/res/res.h"
 #include "engine/ui/button.h"
 #include "game/content/ui_config.h"
 #include "game/profile/user_data.h"
+#include "tests/fixtures/booted_game.h"
 
 using namespace engine;
 using namespace game;
@@ -23,30 +24,25 @@ protected:
     void SetUp() override {
         data = fs::temp_directory_path() / ("ss-music-" + std::to_string(::getpid()));
         fs::remove_all(data);
-        Prefs::Setup({data});
-        Resources::Setup({fs::path(SS_SOURCE_ASSETS)});
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        Audio::Setup({.extraSoundFolders = {fs::path(SS_GENERATED_ASSETS)}});
-        Device::Setup({.useControllers = false});
-        Time::Reset();
+        game::BootConfig boot = game::testing::QuietBoot(data);
+        boot.audio = true;  // silent: no window
+        session = game::testing::BootOrFail(boot);
+        ASSERT_TRUE(session);
         GameObject* board = GameObject::Create("Music", nullptr, false);
         music = board->AddComponent<FP_Music>();
         music->m_PlaySound_Obj = board;
         board->SetActive(true);
-        scene.RunFrame(1.0f / 60);  // Start registers the instance
+        scene().RunFrame(1.0f / 60);  // Start registers the instance
     }
     void TearDown() override {
-        scene.Clear();
-        Device::Shutdown();
-        Audio::Shutdown();
-        Resources::Shutdown();
-        Prefs::Shutdown();
+        session.reset();
         Time::Reset();
         fs::remove_all(data);
     }
+    Scene& scene() { return session->scene(); }
     size_t Sources() { return music->gameObject()->GetComponents<AudioSource>().size(); }
     fs::path data;
-    Scene scene;
+    std::unique_ptr<game::Session> session;
     FP_Music* music = nullptr;
 };
 
@@ -57,7 +53,7 @@ TEST_F(SoundBoardTest, AOneShotPlaysThenRemovesItsSource) {
     EXPECT_EQ(Sources(), 1u);
     float length = s->clip()->length();
     ASSERT_GT(length, 0);
-    for (int i = 0; i < int(length * 60) + 5; ++i) scene.RunFrame(1.0f / 60);
+    for (int i = 0; i < int(length * 60) + 5; ++i) scene().RunFrame(1.0f / 60);
     EXPECT_EQ(Sources(), 0u);
 }
 
@@ -108,7 +104,7 @@ TEST_F(SoundBoardTest, PlayBgmStartsTheMenuMusicOnceAndThenRestartsIt) {
     EXPECT_EQ(music->m_BGM.Get(), bgm) << "the same source again";
     EXPECT_TRUE(bgm->isPlaying());
     music->OnPlay_BGM_Game();
-    scene.RunFrame(1.0f / 60);
+    scene().RunFrame(1.0f / 60);
     ASSERT_NE(music->m_BGM.Get(), nullptr);
     EXPECT_FALSE(music->m_BGM->loop());
     EXPECT_FLOAT_EQ(music->m_BGM->volume(), 0.6f);
@@ -121,11 +117,18 @@ TEST_F(SoundBoardTest, AButtonWithASoundClicksAndVibrates) {
     auto* bs = b->AddComponent<FP_BtnSound>();
     bs->audioClip = Resources::Load<AudioClip>("SFX/ui_button2");
     b->SetActive(true);
-    scene.RunFrame(1.0f / 60);
+    scene().RunFrame(1.0f / 60);
     int haptics = Device::HapticsPlayed();
     button->onClick.Invoke();
     EXPECT_EQ(Device::HapticsPlayed(), haptics + 1);
     EXPECT_EQ(Sources(), 1u);
+
+    // Without its sound component the button clicks on, silently.
+    Destroy(bs);
+    scene().RunFrame(1.0f / 60);
+    EXPECT_EQ(button->onClick.ListenerCount(), 0u);
+    button->onClick.Invoke();
+    EXPECT_EQ(Device::HapticsPlayed(), haptics + 1);
 }
 
 }  // namespace
@@ -138,7 +141,7 @@ TEST_F(SoundBoardTest, AOneShotOnAnObjectHiddenMidSoundIsStillRemoved) {
     ASSERT_NE(s, nullptr);
     const float length = s->clip()->length();  // the source is gone once it has played
     other->SetActive(false);
-    for (int i = 0; i < int(length * 60) + 5; ++i) scene.RunFrame(1.0f / 60);
+    for (int i = 0; i < int(length * 60) + 5; ++i) scene().RunFrame(1.0f / 60);
     EXPECT_TRUE(other->GetComponents<AudioSource>().empty());
 }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/content/ui_config.h"
-#include "tests/game/content/startup_fixture.h"
+#include "tests/fixtures/startup_fixture.h"
 
 namespace game {
 namespace {

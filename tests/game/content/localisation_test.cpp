@@ -4,7 +4,7 @@
 #include "engine/ui/text.h"
 #include "game/content/text_node.h"
 #include "game/content/ui_config.h"
-#include "tests/game/content/startup_fixture.h"
+#include "tests/fixtures/startup_fixture.h"
 
 namespace game {
 namespace {
@@ -22,31 +22,41 @@ TEST(LanguageTextTest, SplitsEachLineAtTheFirstEqualsSignKeepingTextExactlyAsWri
         {"a=1\nb=2", {{"a", "1"}, {"b", "2"}}},    // the last line needs no line feed
         {"a=1\nb=2\n", {{"a", "1"}, {"b", "2"}}},  // the empty piece after it is no line
         {"a=\n", {{"a", ""}}},
-        {"", {}},
+        {"name=\xe4\xb8\xad\xe6\x96\x87\n", {{"name", "\xe4\xb8\xad\xe6\x96\x87"}}},  // UTF-8 text
     };
     for (const Case& c : cases)
         EXPECT_EQ(UI_Config::ParseLanguageText(c.text, "f.txt"), c.lines)
             << ::testing::PrintToString(c.text);
 }
 
-TEST(LanguageTextTest, EveryOtherLineWithoutEqualsIsAnErrorNamingTheLine) {
+TEST(LanguageTextTest, EveryOtherLineWithoutEqualsAnEmptyFileAndBadUtf8AreErrorsNamingThePlace) {
     struct Case {
-        const char* text;
+        std::string text;
+        ContentErrorId id;
         const char* line;
     } cases[] = {
-        {"a=1\n\nb=2\n", "f.txt: line 2: empty line"},
-        {"a=1\n\n", "f.txt: line 2: empty line"},  // two final line feeds leave one empty line
-        {"a=1\r\n\r\nb=2", "f.txt: line 2: empty line"},
-        {"a=1\nplain text\n", "f.txt: line 2: no \"=\" in \"plain text\""},
-        {"\n", "f.txt: line 1: empty line"},
+        {"a=1\n\nb=2\n", ContentErrorId::BadLine, "f.txt:2: empty line"},
+        // Two final line feeds leave one empty line.
+        {"a=1\n\n", ContentErrorId::BadLine, "f.txt:2: empty line"},
+        {"a=1\r\n\r\nb=2", ContentErrorId::BadLine, "f.txt:2: empty line"},
+        {"a=1\nplain text\n", ContentErrorId::BadLine, "f.txt:2: no \"=\" in \"plain text\""},
+        {"\n", ContentErrorId::BadLine, "f.txt:1: empty line"},
+        {"a=1\n" + std::string(10 << 20, 'x'), ContentErrorId::BadLine,
+         "f.txt:2: no \"=\" in \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"... (10485760 bytes)"},
+        {"", ContentErrorId::BadText, "f.txt: the file is empty"},
+        {"a=1\nb=\xff\n", ContentErrorId::BadText, "f.txt:2:3: not valid UTF-8"},
+        {"\xe4\xb8\xad=\xc0\x80\n", ContentErrorId::BadText, "f.txt:1:3: not valid UTF-8"},  // overlong
+        {"a=\xed\xa0\x80\n", ContentErrorId::BadText, "f.txt:1:3: not valid UTF-8"},  // a surrogate
+        {"a=\xe4\xb8", ContentErrorId::BadText, "f.txt:1:3: not valid UTF-8"},  // cut short
     };
     for (const Case& c : cases) {
         try {
             UI_Config::ParseLanguageText(c.text, "f.txt");
-            ADD_FAILURE() << "accepted " << ::testing::PrintToString(c.text);
+            ADD_FAILURE() << "accepted " << ::testing::PrintToString(c.text.substr(0, 40));
         } catch (const ContentError& e) {
-            EXPECT_EQ(e.id, ContentErrorId::BadLine);
-            EXPECT_EQ(e.Line().rfind(c.line, 0), 0u) << e.Line();
+            EXPECT_EQ(e.id, c.id) << e.Line();
+            EXPECT_EQ(e.Line().rfind(c.line, 0), 0u) << e.Line().substr(0, 200);
+            EXPECT_LT(e.Line().size(), 200u);
         }
     }
 }

@@ -12,7 +12,7 @@
 #include "game/services/statistic_data.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_parent.h"
-#include "tests/game/content/startup_fixture.h"
+#include "tests/fixtures/startup_fixture.h"
 
 namespace game {
 namespace {
@@ -34,13 +34,12 @@ protected:
     void SetUp() override {
         content.files["Settings/Analytics.json"] =
             R"({"appKey":"SessionKey123456789012","appID_IOS":"1","appID_Android":"org.test"})";
+        boot.analytics = true;
         StartUpFixture::SetUp();
         UserData::SetReports(nullptr);
-        engine::Analytics::Setup({prefsDir});
     }
     void TearDown() override {
-        if (statsObject) scene.DestroyImmediate(statsObject);
-        engine::Analytics::Shutdown();
+        if (statsObject) scene().DestroyImmediate(statsObject);
         StartUpFixture::TearDown();
     }
     StartUpResult Session() {
@@ -86,7 +85,7 @@ TEST_F(StartUpSessionTest,
     EXPECT_THAT(Events(), ElementsAre("event_log First_Login", "attribution First_Login"));
 
     // The next launch reports nothing new.
-    scene.DestroyImmediate(statsObject);
+    scene().DestroyImmediate(statsObject);
     Session();
     EXPECT_THAT(Events(), ElementsAre("event_log First_Login", "attribution First_Login"));
 }
@@ -96,7 +95,7 @@ TEST_F(StartUpSessionTest, BadContentLeavesNoProfileAndNoFirstLogin) {
     content.Write();
     StartUpResult r = Session();
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("English.txt: line 2: empty line"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("English.txt:2: empty line"), std::string::npos) << r.error;
     EXPECT_FALSE(UIManager::GetUi(UIID::UI_Loading)->activeSelf());
     EXPECT_FALSE(engine::Prefs::HasKey("FirstLoginGame"));
     EXPECT_FALSE(engine::Prefs::HasKey("FirstEvent_First_Login"));

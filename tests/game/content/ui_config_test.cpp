@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ui/ui_manager.h"
-#include "tests/game/content/startup_fixture.h"
+#include "tests/fixtures/startup_fixture.h"
 
 namespace game {
 namespace {
@@ -90,8 +90,8 @@ TEST_F(StartUpTest, DayRolloverRunsOncePerDayHoweverOftenTheAppResumes) {
     ASSERT_TRUE(Launch().ok);
     Frames(2);
     for (int i = 0; i < 3; ++i) {
-        scene.SendApplicationPause(true);
-        scene.SendApplicationPause(false);
+        scene().SendApplicationPause(true);
+        scene().SendApplicationPause(false);
     }
     EXPECT_EQ(UserData::GetFirstGame(), 1);
     EXPECT_EQ(UserData::GetLoginDays(), 1);
@@ -99,14 +99,14 @@ TEST_F(StartUpTest, DayRolloverRunsOncePerDayHoweverOftenTheAppResumes) {
     UserData::SetRecentLevel(2);
     UserData::SetRecentLevel(3);
     GameClock::SetNow({2024, 3, 7, 23, 59, 59});
-    scene.SendApplicationPause(false);
+    scene().SendApplicationPause(false);
     EXPECT_EQ(UserData::GetFirstGame(), 1);
 
     GameClock::SetNow({2024, 3, 8, 0, 0, 1});  // just after midnight
-    scene.SendApplicationPause(true);
+    scene().SendApplicationPause(true);
     EXPECT_EQ(UserData::GetFirstGame(), 1) << "going to the background does nothing";
-    scene.SendApplicationPause(false);
-    scene.SendApplicationPause(false);
+    scene().SendApplicationPause(false);
+    scene().SendApplicationPause(false);
     EXPECT_EQ(UserData::GetFirstGame(), 2);
     EXPECT_EQ(UserData::GetLoginDays(), 2);
     EXPECT_EQ(Prefs::GetString("today"), "2024-03-08");
@@ -124,7 +124,7 @@ TEST_F(StartUpTest, LoginDayMilestonesFollowTheRolloversOfSuccessiveDays) {
     ASSERT_TRUE(Launch().ok);
     for (int day = 7; day <= 14; ++day) {
         GameClock::SetNow({2024, 3, day, 12, 0, 0});
-        scene.SendApplicationPause(false);
+        scene().SendApplicationPause(false);
     }
     EXPECT_EQ(UserData::GetLoginDays(), 8);
     std::vector<std::string> milestones;
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StartUpBadContentTest,
     ::testing::Values(
         BadContent{"table does not parse", "Config/TargetConfig.json", "{\"targets\":[}",
-                   ContentErrorId::NotJson, "line 1"},
+                   ContentErrorId::NotJson, "TargetConfig.json:1:13: not valid JSON"},
         BadContent{
             "wrongly typed field", "Config/LevelConfig.json",
             R"({"levels":[{"mode":1,"level":1,"levelType":true,"targetID":1,"enemyPosIDs":"","clueIDs":""}]})",
@@ -220,11 +220,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "the file is missing"},
         BadContent{"line without equals", "Language/ChineseSimplified.txt",
                    "txt_title=x\ntxt_play\n", ContentErrorId::BadLine,
-                   "line 2: no \"=\" in \"txt_play\""},
+                   "ChineseSimplified.txt:2: no \"=\" in \"txt_play\""},
         BadContent{"last line without equals", "Language/English.txt", "txt_title=x\ntxt_play",
-                   ContentErrorId::BadLine, "line 2"},
+                   ContentErrorId::BadLine, "English.txt:2: no \"=\""},
         BadContent{"empty line in the middle", "Clue_Language/English.txt", "a=1\n\nb=2\n",
-                   ContentErrorId::BadLine, "line 2: empty line"}),
+                   ContentErrorId::BadLine, "English.txt:2: empty line"},
+        BadContent{"empty language file", "Language/English.txt", "", ContentErrorId::BadText,
+                   "English.txt: the file is empty"},
+        BadContent{"language file not UTF-8", "Clue_Language/ChineseSimplified.txt",
+                   "clue_body_1=\xb0\xd7\n", ContentErrorId::BadText,
+                   "ChineseSimplified.txt:1:13: not valid UTF-8"},
+        BadContent{"empty weapon table", "Config/WeaponConfig.json", R"({"weapons":[]})",
+                   ContentErrorId::BadTable, "lists no weapon; the player needs the start weapon"},
+        BadContent{"empty scope table", "Config/ScopeConfig.json", R"({"scopes":[]})",
+                   ContentErrorId::BadTable, "lists no scope; the player needs the start scope"}),
     [](const auto& info) {
         std::string n = info.param.label;
         for (char& ch : n)

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/game/profile/profile_fixture.h"
+#include "tests/fixtures/profile_fixture.h"
 
 namespace game {
 namespace {

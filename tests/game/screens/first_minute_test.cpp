@@ -5,11 +5,6 @@
 
 #include <filesystem>
 
-#include "engine/analytics/analytics.h"
-#include "engine/device/device.h"
-#include "engine/prefs/prefs.h"
-#include "engine/res/res.h"
-#include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "game/tables/game_clock.h"
 #include "game/tables/static_data.h"
@@ -22,6 +17,7 @@
 #include "game/screens/ui_top.h"
 #include "game/services/game_advert.h"
 #include "game/ui/ui_manager.h"
+#include "tests/fixtures/booted_game.h"
 
 using namespace engine;
 using namespace game;
@@ -35,39 +31,29 @@ protected:
         data = fs::temp_directory_path() /
                ("ss-first-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
         fs::remove_all(data);
-        ASSERT_EQ(Prefs::Setup({data}), PrefsStatus::Ok);
-        Analytics::Setup({data});
-        Resources::Setup({fs::path(SS_SOURCE_ASSETS)});
-        Time::Reset();
-        Random::InitState(3);
         GameClock::SetNow({2026, 12, 23, 9, 0, 0});
     }
+    /// Boots the game's scene headless on the packaged content, as the program does.
     void Start(const std::string& language = "English") {
-        Device::Setup({.screenWidth = 1080,
-                       .screenHeight = 1920,
-                       .systemLanguage = language,
-                       .useControllers = false});
-        scene = std::make_unique<Scene>();
-        TweenSystem::Setup(*scene);
-        ui::Setup();
-        auto built = scene::BuildGameScene();
-        ASSERT_TRUE(built.startUp.ok) << built.startUp.error;
+        game::BootConfig boot = game::testing::QuietBoot(data);
+        boot.seed = 3;
+        boot.width = 1080;
+        boot.height = 1920;
+        boot.systemLanguage = language;
+        boot.analytics = true;
+        boot.scene = BootScene::Game;
+        session = game::testing::BootOrFail(boot);
+        ASSERT_TRUE(session);
     }
     void TearDown() override {
-        scene.reset();
+        session.reset();
         UI_Main::world = {};
-        ui::Shutdown();
-        TweenSystem::Shutdown();
-        Device::Shutdown();
-        Analytics::Shutdown();
-        Resources::Shutdown();
-        Prefs::Shutdown();
         GameClock::UseSystemClock();
         Time::Reset();
         fs::remove_all(data);
     }
     void Frames(int n, float dt = 1.0f / 60) {
-        for (int i = 0; i < n; ++i) scene->RunFrame(dt);
+        for (int i = 0; i < n; ++i) session->scene().RunFrame(dt);
     }
     bool Open(UIID id) {
         GameObject* g = UIManager::GetUi(id);
@@ -75,7 +61,7 @@ protected:
     }
     static inline int runs = 0;
     fs::path data;
-    std::unique_ptr<Scene> scene;
+    std::unique_ptr<game::Session> session;
 };
 
 TEST_F(FirstMinuteTest, TheMainPanelFollowsTheLoadingBarAfterTwoSecondsWhateverTheFrameRate) {

@@ -14,7 +14,7 @@
 #include "engine/input/input.h"
 #include "game/tables/static_data.h"
 #include "game/services/statistic_data.h"
-#include "tests/game/profile/profile_fixture.h"
+#include "tests/fixtures/profile_fixture.h"
 
 namespace game {
 namespace {
@@ -37,23 +37,21 @@ const char* kAds = R"({
  "advert_IOS_3": "ca-app-pub-0000000000000001/2000000003",
  "advert_IOS_5": "ca-app-pub-0000000000000001/2000000005"})";
 
-// A scene with the profile, the analytics sink, the simulated ad network with a headless viewer,
-// StatisticData and GameAdvert. Tests adjust `config` (and the profile) before Boot().
+// The game booted with the profile, the analytics sink and an empty scene; Boot() starts it again
+// with the simulated ad network (a headless viewer), StatisticData and GameAdvert. Tests adjust
+// `config` (and the profile) before Boot().
 class GameAdvertTest : public testing::ProfileFixture {
 protected:
     void SetUp() override {
         content.files["Settings/Analytics.json"] =
             R"({"appKey":"TestKeyAbcdefghij12345","appID_IOS":"42","appID_Android":"org.test"})";
         content.files["Settings/Ads.json"] = kAds;
+        boot.analytics = true;
         ProfileFixture::SetUp();
         UserData::SetReports(nullptr);
         engine::Log::SetStderr(false);
-        engine::Analytics::Setup({content.dir / "events"});
-        Time::Reset();
-        engine::Input::Reset();
         engine::Audio::SetMasterVolume(1);
         GameAdvert::ApplySettings({});  // read from the settings file on creation
-        scene.AddSystem(engine::FramePhase::FrameStart, [] { engine::Input::BeginFrame(); });
         config.seed = 11;
         config.initLatency = 0.05f;
         config.loadLatency = 0.1f;
@@ -66,21 +64,21 @@ protected:
         config.isOnline = [this] { return online; };
     }
     void TearDown() override {
-        if (ads) scene.DestroyImmediate(ads->gameObject());
-        if (stats) scene.DestroyImmediate(stats->gameObject());
-        MobileAds::Shutdown();
-        engine::Analytics::Shutdown();
+        ads = nullptr;
+        stats = nullptr;
         engine::Audio::SetMasterVolume(1);
+        ProfileFixture::TearDown();
         Time::Reset();
         engine::Input::Reset();
         engine::Log::SetStderr(true);
-        ProfileFixture::TearDown();
     }
 
-    /// Sets up the network and creates the two services; `settle` runs frames until the SDK has
-    /// initialised and the first adverts have answered.
+    /// Starts the game again with the network of `config` and creates the two services; `settle`
+    /// runs frames until the SDK has initialised and the first adverts have answered.
     GameAdvert& Boot(bool settle = true) {
-        MobileAds::Setup(scene, config);
+        boot.ads = true;
+        boot.adsConfig = config;
+        OpenPrefs();
         auto* s = engine::GameObject::Create("StatisticData", nullptr, false);
         stats = s->AddComponent<StatisticData>();
         s->SetActive(true);
@@ -92,7 +90,7 @@ protected:
         return *ads;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene.RunFrame(kFrame);
+        for (int i = 0; i < n; ++i) scene().RunFrame(kFrame);
     }
     void Seconds(float s) { Frames(int(s / kFrame + 0.5f)); }
     /// Runs frames until `done` holds (at most `limit` seconds); false when it never did.
@@ -130,7 +128,6 @@ protected:
     bool Paused() const { return Time::timeScale() == 0 && engine::Audio::masterVolume() == 0; }
     bool Running() const { return Time::timeScale() == 1 && engine::Audio::masterVolume() == 1; }
 
-    engine::Scene scene;
     engine::AdsConfig config;
     bool online = true;
     StatisticData* stats = nullptr;
@@ -667,7 +664,7 @@ TEST_F(GameAdvertTest, NotificationsAfterTheControllerIsGoneAreDropped) {
     GameAdvert& ad = Boot();
     ad.ShowRequestRewardBasedVideo("DoubleDraw", [] { FAIL() << "paid after destruction"; });
     Frames(1);
-    scene.DestroyImmediate(ad.gameObject());
+    scene().DestroyImmediate(ad.gameObject());
     ads = nullptr;
     EXPECT_EQ(GameAdvert::instance, nullptr);
     EXPECT_TRUE(Until([] { return !MobileAds::IsShowingFullScreen(); }));

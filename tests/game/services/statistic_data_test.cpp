@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/analytics/analytics.h"
-#include "tests/game/profile/profile_fixture.h"
+#include "tests/fixtures/profile_fixture.h"
 
 namespace game {
 namespace {
@@ -23,13 +23,12 @@ class StatisticDataTest : public testing::ProfileFixture {
 protected:
     void SetUp() override {
         content.files["Settings/Analytics.json"] = kSettings;
+        boot.analytics = true;
         ProfileFixture::SetUp();
         UserData::SetReports(nullptr);
-        engine::Analytics::Setup({content.dir / "events"});
     }
     void TearDown() override {
-        if (stats) scene.DestroyImmediate(stats->gameObject());
-        engine::Analytics::Shutdown();
+        if (stats) scene().DestroyImmediate(stats->gameObject());
         ProfileFixture::TearDown();
     }
     StatisticData& Create() {
@@ -61,7 +60,6 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    engine::Scene scene;
     StatisticData* stats = nullptr;
     int seen = 0;
 };
@@ -252,13 +250,12 @@ TEST_F(StatisticDataTest, BadOrMissingSettingsSilenceOnlyTheAttributionService) 
     for (const Case& c : cases) {
         content.files["Settings/Analytics.json"] = c.text;
         content.Write();
-        engine::Analytics::Shutdown();
-        engine::Analytics::Setup({content.dir / "events"});
+        stats = nullptr;
+        OpenPrefs();  // the next run reads the settings again
         std::vector<std::string> warnings;
         int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view l) {
             if (level == engine::LogLevel::Warning) warnings.emplace_back(l);
         });
-        if (stats) scene.DestroyImmediate(stats->gameObject());
         StatisticData& s = Create();
         Events();
         s.OnStatistic_BannerView();
@@ -267,6 +264,32 @@ TEST_F(StatisticDataTest, BadOrMissingSettingsSilenceOnlyTheAttributionService) 
         ASSERT_FALSE(warnings.empty());
         EXPECT_NE(warnings.front().find(c.mentions), std::string::npos) << warnings.front();
         for (const auto& w : warnings) EXPECT_EQ(w.find("12345678"), std::string::npos) << w;
+    }
+}
+
+TEST_F(StatisticDataTest, NoMessageAboutBrokenSettingsQuotesTheKey) {
+    // Each breaks the file inside the key's quotes, where the parser stops mid-token.
+    const std::string key = "Xq7SecretKey0123456789";
+    const std::string breaks[] = {"\t", "\n", "\\q", "\xff", "\x01", "\\u12", ""};
+    for (const std::string& b : breaks) {
+        std::string text = R"({"appKey":")" + key.substr(0, 11) + b + key.substr(11);
+        if (!b.empty()) text += R"(","appID_IOS":"1","appID_Android":"a"})";  // else: cut off
+        content.files["Settings/Analytics.json"] = text;
+        content.Write();
+        std::vector<std::string> logged;
+        int sink = engine::Log::AddSink(
+            [&](engine::LogLevel, std::string_view l) { logged.emplace_back(l); });
+        if (stats) scene().DestroyImmediate(stats->gameObject());
+        Create();
+        engine::Log::RemoveSink(sink);
+        ASSERT_FALSE(logged.empty()) << ::testing::PrintToString(b);
+        bool named = false;
+        for (const auto& l : logged) {
+            named = named || l.find("Analytics.json:1:") != std::string::npos;
+            // Not even a part of it: the parser's last token would hold its first characters.
+            EXPECT_EQ(l.find(key.substr(0, 6)), std::string::npos) << l;
+        }
+        EXPECT_TRUE(named) << logged.front();
     }
 }
 

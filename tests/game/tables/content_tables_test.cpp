@@ -5,7 +5,7 @@
 #include "engine/core/core.h"
 #include "engine/ui/sprite.h"
 #include "game/tables/content_error.h"
-#include "tests/game/tables/content_fixture.h"
+#include "tests/fixtures/content_fixture.h"
 
 namespace game {
 namespace {

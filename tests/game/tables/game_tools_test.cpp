@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/tables/content_fixture.h"
+#include "tests/fixtures/content_fixture.h"
 
 namespace game {
 namespace {
@@ -67,7 +67,20 @@ TEST_P(GameToolsBadTableTest, RefusesWithOneLineNamingFileRecordAndField) {
         EXPECT_NE(e.Line().find(c.file), std::string::npos) << e.Line();
         EXPECT_NE(e.Line().find(c.mentions), std::string::npos) << e.Line();
         EXPECT_EQ(e.Line().find('\n'), std::string::npos) << e.Line();
+        // Short whatever the content holds, and never the parser's last token.
+        EXPECT_LT(e.Line().size(), 400u) << e.Line().substr(0, 400);
+        EXPECT_EQ(e.Line().find("last read"), std::string::npos) << e.Line();
     }
+}
+
+std::string Nested(int depth) {
+    return std::string(size_t(depth), '[') + std::string(size_t(depth), ']');
+}
+std::string LevelWith(const std::string& field, const std::string& value) {
+    std::string row = R"({"mode":1,"level":4,"levelType":1,"targetID":1,"enemyPosIDs":"0","clueIDs":""})";
+    size_t at = row.find("\"" + field + "\":");
+    size_t start = at + field.size() + 3, end = row.find_first_of(",}", start);
+    return R"({"levels":[)" + row.replace(start, end - start, value) + "]}";
 }
 
 const std::string kBulletTail = R"("bulletType":0,"bulletSpeed":200,"prefab":"W","sprite":"S"}]})";
@@ -76,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GameToolsBadTableTest,
     ::testing::Values(
         BadTable{"not json", "Config/WeaponConfig.json", "{\"weapons\":[\n{\"id\":0,,}]}",
-                 ContentErrorId::NotJson, "line 2"},
+                 ContentErrorId::NotJson,
+                 "WeaponConfig.json:2:9: not valid JSON: syntax error while parsing object key - "
+                 "unexpected ','; expected string literal"},
         BadTable{"fraction into an int", "Config/WeaponConfig.json",
                  std::string(kWeaponHead) + R"("bulletNum":2.9,"refreshTime":1,)" + kBulletTail,
                  ContentErrorId::WrongType, "record 1 of \"weapons\" (id 0): field \"bulletNum\""},
@@ -143,7 +158,32 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"langs":[{"id":0,"name":"E","lang":"English","lang_2":""},{"id":5,"name":"F","lang":"French","lang_2":""}]})",
             ContentErrorId::BadTable, "record 2 of \"langs\": field \"id\": 5 should be 1"},
         BadTable{"missing table", "Config/WeaponConfig.json", ContentFixture::kAbsent,
-                 ContentErrorId::Missing, "the table is missing"}),
+                 ContentErrorId::Missing, "the table is missing"},
+        BadTable{"no start weapon", "Config/WeaponConfig.json",
+                 std::string(R"({"weapons":[{"id":7,"getType":0,"initNum":1,"odds":10,"debrisPrice":0,"attack":50,)") +
+                     R"("bulletNum":2,"refreshTime":1,)" + kBulletTail,
+                 ContentErrorId::BadTable, "no weapon has the start id 0"},
+        // Refused before anything recurses over it (printing it in the message overflowed the
+        // stack).
+        BadTable{"100,000 nested arrays in a list field", "Config/LevelConfig.json",
+                 LevelWith("clueIDs", Nested(100000)), ContentErrorId::TooDeep,
+                 "LevelConfig.json:1:116: arrays and objects nest deeper than 32 levels"},
+        BadTable{"nesting inside strings does not count", "Config/LevelConfig.json",
+                 LevelWith("clueIDs", "\"" + std::string(100, '[') + "\\\"\""),
+                 ContentErrorId::BadList, "field \"clueIDs\": \"[[[["},
+        BadTable{"10 MB list value", "Config/LevelConfig.json",
+                 LevelWith("clueIDs", "\"" + std::string(10 << 20, '1') + "/x\""), ContentErrorId::BadList,
+                 "record 1 of \"levels\" (level 4): field \"clueIDs\": \"1111"},
+        BadTable{"10 MB string for an int", "Config/LevelConfig.json",
+                 LevelWith("mode", "\"" + std::string(10 << 20, 'm') + "\""), ContentErrorId::WrongType,
+                 "record 1 of \"levels\" (level 4): field \"mode\": expected an integer, got the string"},
+        BadTable{"10 MB key", "Config/LevelConfig.json",
+                 LevelWith("mode", "1,\"" + std::string(10 << 20, 'k') + "\":1"),
+                 ContentErrorId::UnknownField, "record 1 of \"levels\" (level 4): field \"kkkk"},
+        BadTable{"parse error inside a string", "Config/LevelConfig.json",
+                 "{\"levels\":[{\"enemyPo\tsIDs\":1}]}", ContentErrorId::NotJson,
+                 "LevelConfig.json:1:21: not valid JSON: syntax error while parsing object key - "
+                 "invalid string: control character U+0009 (HT) must be escaped"}),
     [](const auto& info) {
         std::string n = info.param.label;
         for (char& ch : n)

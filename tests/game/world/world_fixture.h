@@ -10,7 +10,7 @@
 #include "engine/core/core.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/world_random.h"
-#include "tests/game/profile/profile_fixture.h"
+#include "tests/fixtures/profile_fixture.h"
 
 namespace game::testing {
 

@@ -80,6 +80,11 @@ struct BodyState {
     Mat4 last{0.0f};  ///< the world matrix the body was last placed from
     btTransform lastWritten;
     Vec3 preStepVelocity{0};
+    // Interpolation (RigidbodyInterpolation::Interpolate): the body's pose (centre of mass)
+    // before and after the last step, and whether the Transform shows `stepTo` itself.
+    btTransform stepFrom, stepTo;
+    bool interpolated = false;  ///< stepFrom and stepTo hold a step to draw across
+    bool drawnAtTo = true;
     bool shapeDirty = true;
     bool readd = false;
     size_t slot = 0;
@@ -118,6 +123,9 @@ public:
     void Sync(bool full = false);
     /// One fixed step: sync, simulate, write bodies back, send events.
     void Step(float dt);
+    /// Places interpolated bodies' Transforms between their last two step poses, `fraction`
+    /// (0..1) of the way; a Transform that something else moved since is left alone.
+    void Interpolate(float fraction);
     void ApplyConfig();
 
     btDiscreteDynamicsWorld& bt() { return *world_; }
@@ -193,6 +201,7 @@ private:
 
     Scene* scene_;
     int systemId_ = 0;
+    int interpolationSystemId_ = 0;
     int depth_ = 0;  // > 0 while stepping or dispatching: the world is not freed then
     uint64_t matrixEpoch_ = 0;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;

@@ -1,4 +1,4 @@
-#include "engine/ui/gallery/ui_gallery.h"
+#include "engine/ui_gallery/ui_gallery.h"
 
 #include <array>
 

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The window on a 1366 × 768 virtual display: its first size fits the screen at 9 : 16, it has
+# its title, icon and minimum size, it opens again where the player left it, keys toggle
+# fullscreen and quit, a landscape window letterboxes the canvas, and losing the focus pauses
+# the game at near-zero CPU. Run under xvfb-run.
+set -uo pipefail
+game=$1 work=$2
+rm -rf "$work"
+mkdir -p "$work"
+fails=0
+fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+
+start() {  # start ARGS...: runs the game in a window; sets pid and win
+  "$game" --data-dir "$work/data" "$@" >"$work/out" 2>"$work/err" &
+  pid=$!
+  win=""
+  for _ in $(seq 100); do
+    win=$(xdotool search --name '^Sketch Shot$' 2>/dev/null | head -n 1)
+    [ -n "$win" ] && grep -qs First_Login "$work/data/events.jsonl" && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || { fail "no window"; cat "$work/err"; }
+}
+geometry() { xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}'; }
+quit() {  # quits with Ctrl+Q and checks that the session ended well
+  xdotool key --window "$win" ctrl+q
+  wait "$pid"
+  local rc=$?
+  [ "$rc" = 0 ] || { fail "exit code $rc after Ctrl+Q"; cat "$work/err"; }
+  grep -q '^sketchshot: windowed session' "$work/out" || fail "no summary line after Ctrl+Q"
+}
+cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }  # CPU time in ticks (1/100 s)
+
+# A first start: 9 : 16, as large as fits, wholly on the screen; title, icon, minimum size.
+start
+read -r x y w h <<<"$(geometry)"
+[ $((h * 9)) -ge $((w * 16 - 16)) ] && [ $((h * 9)) -le $((w * 16 + 16)) ] || fail "the first window is $w x $h, not 9:16"
+[ "$h" -ge 600 ] && [ $((y + h)) -le 768 ] && [ "$y" -ge 0 ] || fail "the first window ($w x $h at $x, $y) does not fit a 768-high screen"
+props=$(xprop -id "$win" WM_NAME WM_NORMAL_HINTS _NET_WM_ICON)
+grep -q '"Sketch Shot"' <<<"$props" || fail "no title"
+grep -q 'Icon (128 x 128)' <<<"$props" || fail "no icon"
+grep -q 'minimum size: 270 by 480' <<<"$props" || fail "no minimum size"
+
+# Losing the focus pauses: the game stands still at near-zero CPU, and the focus brings it back.
+xdotool windowfocus "$win"
+sleep 0.3
+xdotool windowfocus "$(xwininfo -root | awk '/Window id/{print $4}')"
+sleep 0.5
+before=$(cpu)
+sleep 2
+used=$(($(cpu) - before))
+[ "$used" -le 10 ] || fail "a paused game used $used ticks of CPU in 2 s"
+xdotool windowfocus "$win"
+sleep 0.5
+grep -q 'pausing' "$work/err" && grep -q 'resuming' "$work/err" || fail "no pause and resume"
+
+# F11 and Alt+Enter toggle fullscreen; the window the player placed is what is remembered.
+xdotool windowmove "$win" 100 40
+sleep 0.6
+xdotool key --window "$win" F11
+sleep 0.8
+xdotool key --window "$win" alt+Return
+sleep 0.8
+[ "$(grep -c 'Renderer: fullscreen\|Renderer: windowed' "$work/err")" = 2 ] || fail "F11 and Alt+Enter did not toggle fullscreen"
+quit
+grep -q '"x": 100' "$work/data/window.json" && grep -q '"y": 40' "$work/data/window.json" &&
+  grep -q "\"width\": $w" "$work/data/window.json" || { fail "window.json does not hold the window"; cat "$work/data/window.json"; }
+
+# The next start opens where the player left it.
+start
+read -r x2 y2 w2 h2 <<<"$(geometry)"
+[ "$x2 $y2 $w2 $h2" = "100 40 $w $h" ] || fail "the window came back at $x2, $y2, $w2 x $h2, not 100, 40, $w x $h"
+quit
+
+# A landscape window: the picture is the whole window (the canvas letterboxed in it).
+start --window 960x540 --screenshot "$work/landscape.png" --at-frame 5
+for _ in $(seq 50); do [ -s "$work/landscape.png" ] && break; sleep 0.1; done
+quit
+[ "$(od -An -tu1 -j16 -N8 "$work/landscape.png" | tr -s ' ')" = " 0 0 3 192 0 0 2 28" ] || fail "the landscape picture is not 960 x 540"
+[ "$fails" = 0 ] && echo "window ok"
+exit $((fails > 0))
