@@ -8,11 +8,10 @@
 
 namespace game {
 
-/// What the main panel asks of the level world. The world sets these when it is built; each one
+/// What the main panel asks of the level world beyond the holders (FP_GameTra) and the level
+/// controller (FP_Game), which it calls itself. The world sets these when it is built; each one
 /// left empty is skipped, so the panel works before any level world exists.
 struct MainPanelWorld {
-    /// Empties the level world's containers (bullets, targets, dead targets, persons).
-    std::function<void()> clearWorld;
     /// Builds the city of a target record as the backdrop and makes it the current target.
     std::function<void(int targetId)> createCity;
     /// Places the camera at a target's player position.
@@ -44,6 +43,8 @@ private:
     engine::Sequence IOnInit();
     engine::Sequence IOnClick_SelectTarget_Btn();
     void SetTitleAnimation(bool on);
+    /// The start button's way on does not exist yet: a prompt, and the menu back.
+    void ComingSoon();
     bool wired_ = false;
 };
 

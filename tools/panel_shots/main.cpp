@@ -1,213 +1,126 @@
-// panel_shots OUT_DIR [WIDTHxHEIGHT] [LANGUAGE]
+// panel_shots: boots the game offscreen on a fresh profile, opens one progression panel over the
+// title screen in a given state and saves a PNG of it.
 //
-// Boots the game offscreen on a fresh profile and walks the level loop's panels the way a player
-// would (taps and drags injected at screen positions), saving one PNG per panel:
-// select, draw (with a stroke painted), draw_finish, draw_hand (the first level's tutorial),
-// win, win_gift, fail, result, and strip_<i> (each mannequin's render texture).
-// The shooting screen is skipped: the win and fail panels are opened as it would open them.
+//   panel_shots --panel gift --lang ChineseSimplified --size 720x1280 --out gift.png
+//
+// Panels: equip (the rifles, some owned), equip-scope, equip-unlock (a new item revealed), gift
+// (a few slots won, the light on one), gain-gold, gain-item, pause.
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
-#include "engine/input/input.h"
-#include "engine/render/camera.h"
+#include "engine/core/core.h"
 #include "engine/render/renderer.h"
-#include "engine/ui/ui.h"
 #include "game/boot/boot.h"
 #include "game/profile/user_data.h"
-#include "game/scene/draw_set.h"
-#include "game/screens/level_links.h"
-#include "game/screens/ui_draw.h"
-#include "game/screens/ui_result.h"
+#include "game/screens/ui_equip.h"
+#include "game/screens/ui_gain.h"
+#include "game/screens/ui_gift.h"
+#include "game/screens/ui_gift_item.h"
 #include "game/ui/ui_manager.h"
 
 namespace fs = std::filesystem;
-using namespace engine;
 using namespace game;
 
 namespace {
 
-Session* session = nullptr;
-fs::path out;
-std::string prefix;
-int failures = 0;
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: panel_shots --panel NAME [--lang LANGUAGE] [--size WxH] --out FILE.png\n"
+                 "panels: equip equip-scope equip-unlock gift gain-gold gain-item pause\n");
+    return 2;
+}
 
-void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-        session->scene().RunFrame(1 / 60.0f);
-        session->renderer()->RenderFrame(&session->scene());
-        session->renderer()->Present();
+void Prepare(const std::string& panel) {
+    UserData::SetGold(12500);
+    UserData::SetWeaponDebris(240);
+    UserData::SetScopeDebris(75);
+    UserData::SetPendantDebris(30);
+    UserData::SetUnlockWeapon(2, 1);
+    UserData::SetUnlockWeapon(4, 1);
+    UserData::SetRecentWeapon(2);
+    UserData::SetUnlockScope(1, 1);
+    if (panel == "gift") {
+        UserData::SetLottoGiftNum(6);
+        for (int k : {1, 3, 7}) UserData::SetIsLottoGift(k, 1);
     }
-}
-
-void Shot(const std::string& name) {
-    const fs::path path = out / (prefix + name + ".png");
-    if (!session->renderer()->SaveScreenshotPng(path.string())) ++failures;
-    std::printf("%s\n", path.c_str());
-}
-
-GameObject* Find(const std::string& path) {
-    Transform* root = session->gameScene().uiRoot->transform();
-    Transform* t = root->Find(path);
-    if (!t) std::fprintf(stderr, "panel_shots: no %s\n", path.c_str());
-    return t ? t->gameObject() : nullptr;
-}
-
-Vec2 Centre(GameObject* g) {
-    return g ? g->rectTransform()->worldRect().center() : Vec2(0);
-}
-
-void Tap(Vec2 at) {
-    Input::InjectPointerDown(at);
-    Frames(2);
-    Input::InjectPointerUp(at);
-    Frames(2);
-}
-
-void Drag(Vec2 from, Vec2 to, int steps) {
-    Input::InjectPointerDown(from);
-    Frames(1);
-    for (int i = 1; i <= steps; ++i) {
-        Input::InjectPointerMove(glm::mix(from, to, float(i) / float(steps)));
-        Frames(1);
-    }
-    Input::InjectPointerUp(to);
-    Frames(1);
-}
-
-bool Open(UIID id) {
-    GameObject* g = UIManager::GetUi(id);
-    return g && g->activeSelf();
-}
-
-/// Shows the mannequins' render textures in a row at the top, as a target strip would.
-GameObject* ShowStrip() {
-    GameObject* strip = GameObject::CreateUI("Strip", session->gameScene().uiRoot->transform());
-    ui::SetRect(strip->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0, -420}, {900, 512});
-    for (int i = 0; i < 3; ++i) {
-        GameObject* cell = GameObject::CreateUI("Slot", strip->transform());
-        ui::SetRect(cell->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {float(i - 1) * 300, 0},
-                    {288, 512});
-        auto* img = cell->AddComponent<RawImage>();
-        img->texture = UI_Draw::instance->m_Camera_RenderTextures[size_t(i)]->colorTexture();
-        img->uvRect = scene::kMannequinPictureUv;
-    }
-    return strip;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: panel_shots OUT_DIR [WIDTHxHEIGHT] [LANGUAGE]\n");
-        return 2;
-    }
-    out = argv[1];
+    std::string panel, lang = "English", out;
     int width = 1080, height = 1920;
-    if (argc > 2) std::sscanf(argv[2], "%dx%d", &width, &height);
-    const std::string language = argc > 3 ? argv[3] : "English";
-    fs::create_directories(out);
-    prefix = language + "_" + std::to_string(width) + "x" + std::to_string(height) + "_";
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i], v = argv[i + 1];
+        if (a == "--panel")
+            panel = v;
+        else if (a == "--lang")
+            lang = v;
+        else if (a == "--out")
+            out = v;
+        else if (a == "--size") {
+            if (std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2) return Usage();
+        } else
+            return Usage();
+    }
+    if (panel.empty() || out.empty()) return Usage();
+
     const fs::path data = fs::temp_directory_path() / ("panel-shots-" + std::to_string(::getpid()));
     fs::remove_all(data);
-
-    // Adverts close by themselves, so the walk goes on past the interstitial of the drawing.
-    AdsConfig ads = AdsConfig::FromEnvironment();
-    ads.viewer = AdViewer::WatchToEnd;
-    ads.interstitialCountdown = 0.5f;
     BootResult booted = Boot({.dataDir = data,
-                              .seed = 7,
-                              .mode = RenderMode::Offscreen,
+                              .seed = 5,
+                              .mode = engine::RenderMode::Offscreen,
                               .width = width,
                               .height = height,
-                              .systemLanguage = language,
+                              .systemLanguage = lang,
+                              .offline = true,
                               .useControllers = false,
-                              .logFile = false,
-                              .adsConfig = ads});
+                              .logFile = false});
     if (!booted) {
         std::fprintf(stderr, "panel_shots: %s\n", booted.message.c_str());
         return 1;
     }
-    session = booted.session.get();
-    levelLinks.deathEnemyNum = [] { return 3; };
-    levelLinks.headshotNum = [] { return 1; };
-
-    Frames(200);  // loading, then the title screen's intro
-    // The first level's tutorial hand: the start button goes straight to the drawing.
-    Tap(Centre(Find("UI_Main/SelectTarget_Btn")));
-    Frames(150);
-    Shot("draw_hand");
-    // Leave the drawing as if it had never opened: the camera back over the city.
-    UIManager::CloseUIByID(UIID::UI_Draw);
-    for (const auto& cam : UI_Draw::instance->m_Camera_Objs) cam->SetActive(false);
-    if (Camera* main = Camera::main()) {
-        main->transform()->GetChild(0)->gameObject()->SetActive(false);
-        main->transform()->SetPosition({0, 12, -30});
-    }
-
-    // A later level: the target selection.
-    UserData::SetRecentLevel(7);
+    Session& s = *booted.session;
+    s.Frames(1);
+    UIManager::CloseUIByID(UIID::UI_Loading);
     UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
-    Frames(70);
-    Tap(Centre(Find("UI_Main/SelectTarget_Btn")));
-    Frames(60);
-    Shot("select");
-    Tap(Centre(Find("UI_SelectTarget/Target_Btn_1")));
-    Frames(80);
+    Prepare(panel);
+    s.Frames(60);
 
-    // Paint: a red top over the chest and arms, blue trousers, black hair.
-    auto at = [](Vec3 local) {
-        GameObject* cam = UI_Draw::instance->m_Camera_Objs[0].Get();
-        Transform* figure = cam->transform()->GetChild(0);
-        return Vec2(cam->GetComponent<Camera>()->WorldToScreenPoint(figure->TransformPoint(local)));
-    };
-    Tap(Centre(Find("UI_Draw/Color_List/Colors/Color_3")));
-    for (float y = 1.42f; y > 0.95f; y -= 0.035f)
-        Drag(at({-0.2f, y, -0.12f}), at({0.2f, y, -0.12f}), 8);
-    for (int side : {-1, 1})
-        Drag(at({side * 0.21f, 1.40f, -0.05f}), at({side * 0.26f, 1.05f, -0.04f}), 6);
-    Tap(Centre(Find("UI_Draw/Color_List/Colors/Color_7")));
-    for (float x : {-0.13f, -0.09f, -0.06f, 0.06f, 0.09f, 0.13f})
-        Drag(at({x, 0.93f, -0.07f}), at({x * 0.9f, 0.12f, -0.05f}), 12);
-    Tap(Centre(Find("UI_Draw/Color_List/Colors/Color_0")));
-    for (float y = 1.74f; y > 1.62f; y -= 0.03f)
-        Drag(at({-0.11f, y, -0.08f}), at({0.11f, y, -0.08f}), 6);
-    Frames(30);
-    Shot("draw");
-    for (int i = 0; i < 3 && !Find("UI_Draw/Finish_Btn")->activeSelf(); ++i) {
-        if (GameObject* next = Find("UI_Draw/NextClue_Btn"); next && next->activeSelf())
-            Tap(Centre(next));
-        Frames(70);
+    int settle = 30;
+    if (panel.rfind("equip", 0) == 0) {
+        UIManager::OpenUI(UIID::UI_Equip, UIID::UI_None);
+        auto* equip = UIManager::GetUi(UIID::UI_Equip)->GetComponent<UI_Equip>();
+        if (panel == "equip-scope") equip->OnClick_Scope_Btn();
+        if (panel == "equip") equip->OnClick_CurEquipItem(4);
+        if (panel == "equip-unlock") {
+            equip->OnClick_DebrisUnlock_Btn();
+            equip->OnClick_OpenGift_Btn();
+            settle = 50;
+        }
+    } else if (panel == "gift") {
+        UIManager::OpenUI(UIID::UI_Gift, UIID::UI_None)->GetComponent<UI_Gift>()->Init(0);
+        auto* gift = UIManager::GetUi(UIID::UI_Gift)->GetComponent<UI_Gift>();
+        gift->OnClick_GoldLotto_Btn();
+        settle = 100;
+    } else if (panel.rfind("gain", 0) == 0) {
+        UIManager::OpenUI(UIID::UI_Gain, UIID::UI_None)
+            ->GetComponent<UI_Gain>()
+            ->Init(panel == "gain-item" ? 60 : 0, panel == "gain-item" ? 3 : 1500);
+    } else if (panel == "pause") {
+        UIManager::OpenUI(UIID::UI_Pause, UIID::UI_None);
+    } else {
+        return Usage();
     }
-    Shot("draw_finish");
-    Tap(Centre(Find("UI_Draw/Finish_Btn")));
-    Frames(70);  // the interstitial of the first finished drawing closes
-    GameObject* strip = ShowStrip();
-    Frames(3);
-    Shot("strip");
-    Destroy(strip);
-
-    UIManager::ShowWin();
-    Frames(200);
-    Shot("win");
-    Tap(Centre(Find("UI_Win/Reward/Card/Draw_Btn")));
-    Frames(150);
-    Shot("win_gift");
-    UIManager::CloseUIByID(UIID::UI_Win);
-
-    UIManager::ShowFail();
-    Frames(60);
-    Shot("fail");
-    UIManager::CloseUIByID(UIID::UI_Fail);
-
-    if (GameObject* result = Find("UI_Result")) {
-        result->SetActive(true);
-        Frames(30);
-        Shot("result");
-    }
-    (void)Open;
-    levelLinks = {};
+    s.Frames(settle);
+    engine::Renderer* r = s.renderer();
+    r->RenderFrame(&s.scene());
+    const bool ok = r->SaveScreenshotPng(out);
     booted.session.reset();
     fs::remove_all(data);
-    return failures ? 1 : 0;
+    if (!ok) return 1;
+    std::printf("%s\n", out.c_str());
+    return 0;
 }
