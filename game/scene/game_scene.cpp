@@ -9,6 +9,7 @@
 #include "game/scene/panels.h"
 #include "game/screens/progression_world.h"
 #include "game/screens/ui_draw.h"
+#include "game/scene/world_scene.h"
 #include "game/screens/ui_gain.h"
 #include "game/services/game_advert.h"
 #include "game/services/statistic_data.h"
@@ -46,6 +47,8 @@ GameSceneResult BuildGameScene() {
     GameObject* sun = GameObject::Create("Directional Light");
     sun->AddComponent<Light>();
     sun->transform()->SetEulerAngles({50, -30, 0});
+    // The level world before the panels: they reach the level controller when they wake.
+    BuildLevelWorld(cameraObj);
 
     // Where a lower layer still calls up through a hook that a higher one sets (the inversions
     // left, each to become a direct call once its caller's layer can see the callee):
@@ -64,7 +67,6 @@ GameSceneResult BuildGameScene() {
     GameObject::Create("StatisticData")->AddComponent<StatisticData>();
     // Before the panels: its start resets the interstitial meter that the loading panel moves on.
     GameObject::Create("GameAdvert")->AddComponent<GameAdvert>();
-    GameObject::Create("FP_Game")->AddComponent<FP_Game>();
     DrawSet drawSet = BuildDrawSet();
     GameObject* musicObj = GameObject::Create("FP_Music", nullptr, false);
     auto* music = musicObj->AddComponent<FP_Music>();

@@ -15,7 +15,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kSlot = 250, kGap = 24;
+constexpr float kSlot = 240, kGap = 24;
 constexpr float kGrid = 3 * kSlot + 2 * kGap;
 
 GameObject* CreateSlot(int k, Transform* grid, Transform* wells) {
@@ -28,7 +28,7 @@ GameObject* CreateSlot(int k, Transform* grid, Transform* wells) {
                                   Vec4{1, 1, 1, 1}, Art(art::kCellOwned));
     card->raycastTarget = false;
     Transform* t = card->transform();
-    Image* glow = CreatePicture("Effect", t, art::kEffectGlow, {230, 230}, {0, 16});
+    Image* glow = CreatePicture("Effect", t, art::kEffectGlow, {220, 220}, {0, 16});
     GameObject* award = GameObject::CreateUI("Award", t);
     award->rectTransform()->Stretch();
     Image* picture = CreatePicture("Award_Img", award->transform(), art::kIconGold, {210, 130},
@@ -81,7 +81,8 @@ GameObject* BuildGiftPanel(Transform* root, GameObject* currencyBar) {
     GameObject* panel = CreatePanel("UI_Gift", root);
     Transform* p = panel->transform();
     CreateBackdrop(p);
-    GameObject* card = CreateCard("Card", p, {960, 1580}, {0, -100});
+    // Above the bottom banner that the lottery shows (15 % of the screen's width tall).
+    GameObject* card = CreateCard("Card", p, {960, 1500}, {0, -40});
     Transform* c = card->transform();
 
     Text* title = CreateLabel("txt_gift_title", c, {700, 130}, kTitleSize);
@@ -107,9 +108,9 @@ GameObject* BuildGiftPanel(Transform* root, GameObject* currencyBar) {
     }
     for (int k = 0; k < 9; ++k) CreateSlot(k, grid->transform(), wells->transform());
 
-    Button* refresh = CreateLabelButton("Refresh_Btn", "txt_gift_refresh", c, {440, 130},
+    Button* refresh = CreateLabelButton("Refresh_Btn", "txt_gift_refresh", c, {440, 120},
                                         ui::colours::kTeal);
-    ui::SetRect(refresh->rectTransform(), {0.5f, 0}, {0.5f, 0}, {0, 310}, {440, 130}, {0.5f, 0});
+    ui::SetRect(refresh->rectTransform(), {0.5f, 0}, {0.5f, 0}, {0, 300}, {440, 120}, {0.5f, 0});
     Button* ads = CreateDrawButton("ADsLotto_Btn", "txt_gift_ad", c, ui::colours::kTeal,
                                    {-220, 90}, art::kIconAdvert, 0);
     Button* gold = CreateDrawButton("GoldLotto_Btn", "txt_gift_gold", c, ui::colours::kOrange,

@@ -5,10 +5,10 @@
 #include "engine/ui/ui.h"
 #include "game/content/ui_config.h"
 #include "game/profile/user_data.h"
-#include "game/screens/ui_main.h"
 #include "game/services/game_advert.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/fp_game.h"
+#include "game/world/fp_player.h"
 #include "game/world/slash_list.h"
 
 namespace game {
@@ -55,7 +55,7 @@ void UI_SelectTarget::Init() {
     UserData::SetFirstEvent("First_OpenSelectTarget");
     if (UserData::GetFirstEvent("First_OpenSelectTarget") == 1)
         UserData::SetFirstEvent("Second_OpenSelectTarget");
-    if (UI_Main::world.hideWeapon) UI_Main::world.hideWeapon();
+    if (FP_Player::instance) FP_Player::instance->OnShow_Weapon_False();
 
     std::vector<int> ordinary, special, all;
     if (const auto& table = UI_Config::targetConfig)

@@ -3,7 +3,10 @@
 //
 //   panel_shots --panel gift --lang ChineseSimplified --size 720x1280 --out gift.png
 //
-// Panels: equip (the rifles, some owned), equip-scope, equip-unlock (a new item revealed), gift
+// Offline by default (no adverts); --online 1 lets the simulated network fill the banners.
+//
+// Panels: equip (the rifles, some owned), equip-scope, equip-pendant (every charm's picture shown),
+// equip-unlock (a new item revealed), gift
 // (a few slots won, the light on one), gain-gold, gain-item, pause.
 #include <cstdio>
 #include <filesystem>
@@ -27,8 +30,9 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: panel_shots --panel NAME [--lang LANGUAGE] [--size WxH] --out FILE.png\n"
-                 "panels: equip equip-scope equip-unlock gift gain-gold gain-item pause\n");
+                 "usage: panel_shots --panel NAME [--lang LANGUAGE] [--size WxH] [--online 1] --out "
+                 "FILE.png\n"
+                 "panels: equip equip-scope equip-pendant equip-unlock gift gain-gold gain-item pause\n");
     return 2;
 }
 
@@ -52,6 +56,7 @@ void Prepare(const std::string& panel) {
 int main(int argc, char** argv) {
     std::string panel, lang = "English", out;
     int width = 1080, height = 1920;
+    bool online = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
         if (a == "--panel")
@@ -60,6 +65,8 @@ int main(int argc, char** argv) {
             lang = v;
         else if (a == "--out")
             out = v;
+        else if (a == "--online")
+            online = v == "1";
         else if (a == "--size") {
             if (std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2) return Usage();
         } else
@@ -75,7 +82,7 @@ int main(int argc, char** argv) {
                               .width = width,
                               .height = height,
                               .systemLanguage = lang,
-                              .offline = true,
+                              .offline = !online,
                               .useControllers = false,
                               .logFile = false});
     if (!booted) {
@@ -94,6 +101,10 @@ int main(int argc, char** argv) {
         UIManager::OpenUI(UIID::UI_Equip, UIID::UI_None);
         auto* equip = UIManager::GetUi(UIID::UI_Equip)->GetComponent<UI_Equip>();
         if (panel == "equip-scope") equip->OnClick_Scope_Btn();
+        if (panel == "equip-pendant") {
+            equip->isTest = true;  // every charm's picture, owned or not
+            equip->OnClick_Pendant_Btn();
+        }
         if (panel == "equip") equip->OnClick_CurEquipItem(4);
         if (panel == "equip-unlock") {
             equip->OnClick_DebrisUnlock_Btn();
@@ -114,7 +125,7 @@ int main(int argc, char** argv) {
     } else {
         return Usage();
     }
-    s.Frames(settle);
+    s.Frames(online ? settle + 60 : settle);
     engine::Renderer* r = s.renderer();
     r->RenderFrame(&s.scene());
     const bool ok = r->SaveScreenshotPng(out);

@@ -160,6 +160,21 @@ TEST_F(GiftTest, TheNinthDrawRefreshesTheSetAsItEndsEvenAfterAWin) {
     EXPECT_EQ(gift->lottoPrice, 1000);
 }
 
+TEST_F(GiftTest, ASetLeftWithEverySlotWonIsRefilledWhenTheScreenOpens) {
+    Start();  // as after a session that ended between its ninth draw and the refresh
+    auto slots = Fragments();
+    for (auto& s : slots) s.won = true;
+    SetSlots(slots);
+    UserData::SetLottoGiftNum(9);
+    UserData::SetFreeLottoGiftNum(1);
+    UI_Gift* gift = OpenGift(0);
+    EXPECT_EQ(UserData::GetLottoGiftNum(), 0);
+    EXPECT_EQ(UserData::GetFreeLottoGiftNum(), 0);
+    EXPECT_TRUE(gift->HasSlotLeft());
+    for (int k = 0; k < 9; ++k) EXPECT_FALSE(gift->Item(k)->isLotto) << k;
+    EXPECT_EQ(gift->lottoPrice, 1000);
+}
+
 TEST_F(GiftTest, RingPositionFourTakesFiftyThreeStepsBackAndForthAndStopsLitOnItsSlot) {
     Start();
     auto slots = Fragments();
