@@ -8,6 +8,7 @@
 
 #include "engine/res/res.h"
 #include "tests/engine/audio/wav_fixture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace engine::test {
 namespace {
@@ -142,16 +143,12 @@ TEST_F(AudioTest, GeneratedSoundsAreFoundAfterTheAssets) {
 }
 
 TEST_F(AudioTest, BadSoundsGiveNoClipAndALogLine) {
-    std::vector<std::string> lines;
-    Log::SetStderr(false);
-    const int sink = Log::AddSink([&](LogLevel level, std::string_view l) {
-        if (level >= LogLevel::Error) lines.emplace_back(l);
-    });
+    fixtures::LogCapture log(LogLevel::Error);
     EXPECT_FALSE(Resources::Load<AudioClip>("SFX/broken"));
     EXPECT_FALSE(Resources::Load<AudioClip>("SFX/nothing here"));
     EXPECT_FALSE(AudioClip::LoadResource("../outside"));
-    Log::RemoveSink(sink);
-    Log::SetStderr(true);
+    log.Stop();
+    const std::vector<std::string> lines = log.Lines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[0].find("broken.wav"), std::string::npos);
     EXPECT_NE(lines[1].find("SFX/nothing here"), std::string::npos);
@@ -168,6 +165,40 @@ TEST_F(AudioTest, MasterVolumeIsClampedToTheUnitRange) {
         Audio::SetMasterVolume(set);
         EXPECT_EQ(Audio::masterVolume(), read);
     }
+}
+
+// Shutdown leaves the device running silently (closing it waits for the mixing thread): sounds
+// stop at once, nothing plays until the next Setup, a clip that outlives it is freed safely, and
+// the next Setup closes the old device and opens a new one.
+TEST_F(AudioTest, AfterShutdownNothingPlaysUntilTheNextSetupOpensAfresh) {
+    std::shared_ptr<AudioClip> clip = AudioClip::LoadFile(assets / "SFX/tick.wav");
+    ASSERT_TRUE(clip);
+    AudioSource* src = MakeSource();
+    src->SetClip(clip);
+    src->SetLoop(true);
+    src->Play();
+    ASSERT_TRUE(src->isPlaying());
+
+    Audio::Shutdown();
+    EXPECT_FALSE(Audio::IsOpen());
+    EXPECT_FALSE(src->isPlaying());
+    Log::SetStderr(false);
+    EXPECT_FALSE(AudioClip::LoadFile(assets / "SFX/tick.wav"));  // refused, with a log line
+    Log::SetStderr(true);
+    Destroy(src->gameObject());
+    scene.RunFrame(1.0f / 60);
+    clip.reset();  // its chunk goes while the old device still mixes
+
+    ASSERT_TRUE(Audio::Setup({.extraSoundFolders = {generated}, .silent = true}));
+    EXPECT_EQ(Audio::DriverName(), "dummy");
+    EXPECT_EQ(Audio::PlayingChannelCount(), 0);
+    clip = AudioClip::LoadFile(assets / "SFX/tick.wav");
+    ASSERT_TRUE(clip);
+    src = MakeSource();
+    src->PlayOneShot(clip);
+    EXPECT_TRUE(src->isPlaying());
+    WaitFor(2, [&] { return !src->isPlaying(); });
+    EXPECT_FALSE(src->isPlaying());
 }
 
 }  // namespace
