@@ -7,9 +7,9 @@
 #include "game/content/ui_config.h"
 #include "game/scene/draw_set.h"
 #include "game/scene/panels.h"
+#include "game/scene/world_scene.h"
 #include "game/screens/progression_world.h"
 #include "game/screens/ui_draw.h"
-#include "game/scene/world_scene.h"
 #include "game/screens/ui_gain.h"
 #include "game/services/game_advert.h"
 #include "game/services/statistic_data.h"
@@ -55,11 +55,8 @@ GameSceneResult BuildGameScene() {
     //   - UserData's report sink (profile → analytics): StatisticData registers itself when it
     //     wakes, below, and clears it when destroyed; with none the reports go nowhere.
     //   - UIManager::isLoadedDone (panel manager → UI_Config's loaded flag): set by StartUp.
-    //   - UI_Main::world (title screen → level world: clear, city, camera, weapon, start the
-    //     level) and progression::World() (equipment, gift, gain and pause panels → player,
-    //     shooting and drawing panels, award fly-in): set by the level world when it is built;
-    //     until then nothing sets them and each empty hook is skipped. The level controller's
-    //     direct calls replace them.
+    //   - progression::World() (pause panel → restarting the shooting panel, the drawing
+    //     panel's clue text): set by those panels; until then each empty hook is skipped.
     //   - PlayScreen::instance (persons → shooting screen): the shooting panel registers itself.
     //   - levelLinks (win panel → the shooting panel's hit counts): set by the shooting panel;
     //     until then the win pays for no hits.
