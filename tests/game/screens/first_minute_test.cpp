@@ -187,8 +187,8 @@ TEST_F(FirstMinuteTest, EveryOpeningOfTheMainPanelRebuildsTheBackdropOfTargetZer
 
 TEST_F(FirstMinuteTest, OnALaterLevelTheButtonOpensTheTargetSelectionInstead) {
     Start();
-    auto* game = GameObject::Create("FP_Game")->AddComponent<FP_Game>();
-    game->targetID = 7;
+    FP_Game* game = FP_Game::instance;
+    ASSERT_NE(game, nullptr);
     Frames(1);
     UserData::SetRecentLevel(2);
     GameObject* select =
@@ -197,6 +197,7 @@ TEST_F(FirstMinuteTest, OnALaterLevelTheButtonOpensTheTargetSelectionInstead) {
     UIManager::Instance->Uis[Index(UIID::UI_SelectTarget)] = select;
     auto* main = UIManager::GetUi(UIID::UI_Main)->GetComponent<UI_Main>();
     UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
+    game->targetID = 7;  // (the backdrop made it 0)
     main->OnClick_SelectTarget_Btn();
     Frames(32);
     EXPECT_EQ(game->targetID, 7) << "no assignment before a target is picked";
