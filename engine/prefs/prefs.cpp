@@ -227,6 +227,7 @@ struct State {
     std::string saveError;
     Prefs::SaveListener listener;
     bool simulateFull = false;
+    uint64_t commits = 0;  // commits the file took since Setup
 
     fs::path file;
     fs::path movedAside;
@@ -266,6 +267,7 @@ void Close(State& s) {
     s.committed.clear();
     s.saving = true;
     s.saveError.clear();
+    s.commits = 0;
     ++s.generation;
 }
 
@@ -338,6 +340,7 @@ int Exec(sqlite3* db, const char* sql) {
 
 int OnWalCommit(void* arg, sqlite3*, const char*, int pages) {
     auto& s = *static_cast<State*>(arg);
+    ++s.commits;
     if (s.checkpointPages > 0 && pages >= s.checkpointPages) s.checkpointer.Request();
     return SQLITE_OK;
 }
@@ -1012,6 +1015,12 @@ bool Prefs::Checkpoint() {
     }
     notice.Send();
     return ok;
+}
+
+uint64_t Prefs::CommitCount() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.commits;
 }
 
 bool Prefs::IsSaving() {

@@ -49,6 +49,7 @@ std::vector<Piece> Catalogue() {
         {kPanelChip, DrawChip},
         {kCellOwned, [](const char* p) { return DrawCell(p, true); }},
         {kCellLocked, [](const char* p) { return DrawCell(p, false); }},
+        {kCellLockedItem, DrawCellLockedItem},
         {kCellSelection, DrawCellSelection},
         {kCellLight, DrawCellLight},
         {kSwitchOn, [](const char* p) { return DrawSwitch(p, true); }},

@@ -5,6 +5,9 @@
 #include "game/profile/user_data.h"
 #include "game/screens/ui_prompt.h"
 #include "game/ui/ui_manager.h"
+#include "game/world/fp_game.h"
+#include "game/world/fp_game_tra.h"
+#include "game/world/fp_player.h"
 
 namespace game {
 using namespace engine;
@@ -28,10 +31,10 @@ void UI_Main::OpenPanel() {
 }
 
 void UI_Main::Init() {
-    if (world.clearWorld) world.clearWorld();
+    if (FP_GameTra::instance) FP_GameTra::instance->Init();
     if (world.createCity) world.createCity(0);
-    if (world.createCamera) world.createCamera(0);
-    if (world.hideWeapon) world.hideWeapon();
+    if (FP_Game::instance) FP_Game::instance->OnCreate_Camera(0);
+    if (FP_Player::instance) FP_Player::instance->OnShow_Weapon_False();
     StartSequence(IOnInit());
 }
 
@@ -74,14 +77,16 @@ Sequence UI_Main::IOnClick_SelectTarget_Btn() {
     }
     co_await WaitForSeconds(0.5f);
     const bool firstLevel = UserData::GetRecentMode() == 1 && UserData::GetRecentLevel() == 1;
+    // The first level skips the selection: the level controller makes the assignment and opens
+    // the drawing panel, so both must be there.
     const bool onward = firstLevel
-                            ? bool(world.setTargetId)
+                            ? FP_Game::instance && UIManager::GetUi(UIID::UI_Draw)
                             : UIManager::OpenUI(UIID::UI_SelectTarget, UIID::UI_None) != nullptr;
     if (!onward) {
         ComingSoon();
         co_return;
     }
-    if (firstLevel) world.setTargetId();
+    if (firstLevel) FP_Game::instance->SetTargetID();
     OnClose();
 }
 

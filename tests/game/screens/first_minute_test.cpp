@@ -1,7 +1,11 @@
 // The game's first minute on the real content and scene, headless: the loading panel, the title
 // screen, the currency bar and the prompt.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "game/world/fp_game.h"
+#include "game/world/fp_game_tra.h"
+#include "game/world/fp_player.h"
 
 #include <filesystem>
 
@@ -120,10 +124,14 @@ TEST_F(FirstMinuteTest, WithNoTipsTheTextKeepsWhatTheSceneHasThere) {
 }
 
 TEST_F(FirstMinuteTest, TheIntroShowsTheTitleThenTheButtonAndTheButtonStartsTheFirstLevel) {
-    int started = 0;
-    UI_Main::world.setTargetId = [&] { ++started; };
     Start();
+    auto* game = GameObject::Create("FP_Game")->AddComponent<FP_Game>();
+    game->targetID = 7;
     Frames(1);
+    GameObject* draw =
+        GameObject::CreateUI("UI_Draw", UIManager::Instance->transform()->parent(), false);
+    draw->AddComponent<UIParent>();
+    UIManager::Instance->Uis[Index(UIID::UI_Draw)] = draw;
     auto* main = UIManager::GetUi(UIID::UI_Main)->GetComponent<UI_Main>();
     UIManager::CloseUI(UIManager::GetUi(UIID::UI_Loading), false);
     UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
@@ -139,7 +147,8 @@ TEST_F(FirstMinuteTest, TheIntroShowsTheTitleThenTheButtonAndTheButtonStartsTheF
     main->OnClick_SelectTarget_Btn();
     EXPECT_FALSE(main->m_SelectTarget_Btn_Obj->activeSelf());
     Frames(32);
-    EXPECT_EQ(started, 1);
+    EXPECT_EQ(game->targetID, 0) << "the first level's own target: the assignment was made";
+    EXPECT_TRUE(draw->activeSelf());
     EXPECT_FALSE(main->gameObject()->activeSelf());
     EXPECT_NEAR(main->m_Main_Anim_Obj->transform()->localScale().x, 2.5f, 1e-3);
     EXPECT_NEAR(main->m_Main_Anim_Obj->transform()->localEulerAngles().z, 10, 1e-2);
@@ -147,26 +156,32 @@ TEST_F(FirstMinuteTest, TheIntroShowsTheTitleThenTheButtonAndTheButtonStartsTheF
 
 TEST_F(FirstMinuteTest, EveryOpeningOfTheMainPanelRebuildsTheBackdropOfTargetZero) {
     std::vector<std::string> calls;
-    UI_Main::world.clearWorld = [&] { calls.push_back("clear"); };
     UI_Main::world.createCity = [&](int id) { calls.push_back("city " + std::to_string(id)); };
-    UI_Main::world.createCamera = [&](int id) { calls.push_back("camera " + std::to_string(id)); };
-    UI_Main::world.hideWeapon = [&] { calls.push_back("weapon"); };
     Start();
+    FP_GameTra* tra = FP_GameTra::instance;
+    ASSERT_NE(tra, nullptr) << "the scene holds the level world";
+    ASSERT_NE(FP_Player::instance, nullptr);
     Frames(1);
-    const std::vector<std::string> once = {"clear", "city 0", "camera 0", "weapon"};
     for (int opening = 1; opening <= 2; ++opening) {
         calls.clear();
+        FP_Player::instance->OnShow_Weapon_True();
+        GameObject::Create("Bystander", tra->m_Person_Tra.Get());
         UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
-        EXPECT_EQ(calls, once) << "opening " << opening;
+        EXPECT_EQ(tra->m_Person_Tra->childCount(), 0) << "the holders are cleared first";
+        EXPECT_EQ(calls, std::vector<std::string>{"city 0"}) << "opening " << opening;
+        EXPECT_FALSE(FP_Player::instance->animator->GetBool(FP_Player::Anim_Show))
+            << "the weapon goes down";
         Frames(60);
+        ASSERT_TRUE(FP_Player::instance->m_Weapon_Obj);
+        EXPECT_FALSE(FP_Player::instance->m_Weapon_Obj->activeSelf()) << "and out of sight";
         UIManager::CloseUIByID(UIID::UI_Main);  // as the way back from the pause screen does
     }
 }
 
 TEST_F(FirstMinuteTest, OnALaterLevelTheButtonOpensTheTargetSelectionInstead) {
-    int started = 0;
-    UI_Main::world.setTargetId = [&] { ++started; };
     Start();
+    auto* game = GameObject::Create("FP_Game")->AddComponent<FP_Game>();
+    game->targetID = 7;
     Frames(1);
     UserData::SetRecentLevel(2);
     GameObject* select =
@@ -177,7 +192,7 @@ TEST_F(FirstMinuteTest, OnALaterLevelTheButtonOpensTheTargetSelectionInstead) {
     UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
     main->OnClick_SelectTarget_Btn();
     Frames(32);
-    EXPECT_EQ(started, 0);
+    EXPECT_EQ(game->targetID, 7) << "no assignment before a target is picked";
     EXPECT_TRUE(select->activeSelf());
     EXPECT_FALSE(main->gameObject()->activeSelf());
 }
