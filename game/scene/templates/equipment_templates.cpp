@@ -128,8 +128,10 @@ GameObject* BuildPendant(Transform* parent, int id) {
     GameObject* root = GameObject::Create("Pendant_" + std::to_string(id), parent, false);
     root->SetLayer(player);
     const PendantLook& p = Pendant(id);
-    Model("Model", root->transform(), p.drawn, player);
-    root->AddComponent<FP_PendantSwing>()->length = p.art.length;
+    // A little larger than life, so that the charm reads at arm's length on a phone.
+    constexpr float kCharmScale = 2.2f;
+    Model("Model", root->transform(), p.drawn, player)->transform()->SetLocalScale(Vec3(kCharmScale));
+    root->AddComponent<FP_PendantSwing>()->length = p.art.length * kCharmScale;
     return root;
 }
 

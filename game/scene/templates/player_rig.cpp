@@ -41,14 +41,16 @@ PlayerRig BuildPlayerRig(GameObject* cameraObj) {
     playerObj->SetLayer(Physics::NameToLayer(StaticData::Player));
     playerObj->AddComponent<Animator>();
     auto* player = playerObj->AddComponent<FP_Player>();
-    Transform* weaponPos = Point("WeaponPos", playerObj->transform(), {0.15f, -0.2f, 0.36f});
-    weaponPos->SetLocalEulerAngles({-2, -4, 0});
+    Transform* weaponPos = Point("WeaponPos", playerObj->transform(), {0.2f, -0.3f, 0.5f});
+    // Pointed a little right of and below the view's centre: a long barrel would otherwise run
+    // into the middle of the picture, where the player aims.
+    weaponPos->SetLocalEulerAngles({3, 3, 0});
     weaponPos->gameObject()->AddComponent<FP_WeaponPose>();
     player->m_WeaponPos_Tra = weaponPos;
     // Bullets start a little below and right of the view's centre, so that their trails run
     // into the picture towards the point aimed at.
     player->m_MuzzlePos_Tra = Point("MuzzlePos", playerObj->transform(), {0.1f, -0.1f, 0.8f});
-    player->m_PendantPos_Tra = Point("PendantPos", playerObj->transform(), {0.15f, -0.26f, 0.6f});
+    player->m_PendantPos_Tra = Point("PendantPos", playerObj->transform(), {0.2f, -0.36f, 0.8f});
     player->muzzleFlashPrefab = ObjTemplate{kMuzzleFlashTemplate};
     if (FP_Game::instance) FP_Game::instance->m_Player_Obj = playerObj;
 
