@@ -346,8 +346,9 @@ int OnWalCommit(void* arg, sqlite3*, const char*, int pages) {
 // when the disk had no room then, again before each later commit until they succeed.
 // `why` says what failed.
 Opened MakeWritable(State& s, std::string& why) {
+    std::string refused;  // SQLite's words for a write refused, kept past the rollback
     auto fail = [&](const char* what, int rc) {
-        const char* message = sqlite3_errmsg(s.db);
+        const std::string message = refused.empty() ? sqlite3_errmsg(s.db) : refused;
         why = Cat(what, ": ", message);
         switch (Classify(rc)) {
             case Failure::Room:
@@ -374,6 +375,7 @@ Opened MakeWritable(State& s, std::string& why) {
         // before trusting it with the player's progress, and undo it.
         rc = Exec(s.db, "BEGIN IMMEDIATE");
         if (rc == SQLITE_OK) rc = Exec(s.db, kProbe);
+        if (rc != SQLITE_OK) refused = Cat("a test write was refused: ", sqlite3_errmsg(s.db));
         int rolledBack = Exec(s.db, "ROLLBACK");
         if (rc == SQLITE_OK) rc = rolledBack;
         if (rc != SQLITE_OK) return fail("cannot write", rc);
@@ -792,9 +794,24 @@ bool EndScope(unsigned generation, bool keep) {
 
 }  // namespace
 
+namespace {
+PrefsStatus SetupLocked(State& s, const PrefsConfig& config, std::string* error, Notice& notice);
+}  // namespace
+
 PrefsStatus Prefs::Setup(const PrefsConfig& config, std::string* error) {
     State& s = S();
-    std::lock_guard lock(s.mutex);
+    Notice notice;
+    PrefsStatus status;
+    {
+        std::lock_guard lock(s.mutex);
+        status = SetupLocked(s, config, error, notice);
+    }
+    notice.Send();
+    return status;
+}
+
+namespace {
+PrefsStatus SetupLocked(State& s, const PrefsConfig& config, std::string* error, Notice& notice) {
     Close(s);
     s.status = PrefsStatus::NotOpen;
     s.movedAside.clear();
@@ -858,12 +875,10 @@ PrefsStatus Prefs::Setup(const PrefsConfig& config, std::string* error) {
     } else {
         s.status = PrefsStatus::Ok;
     }
-    if (opened == Opened::NoRoom) {
-        Notice ignored;  // no listener can be set before the store opens
-        SavingFailed(s, why, ignored);
-    }
+    if (opened == Opened::NoRoom) SavingFailed(s, why, notice);
     return s.status;
 }
+}  // namespace
 
 void Prefs::Shutdown() {
     State& s = S();
