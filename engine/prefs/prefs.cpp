@@ -227,6 +227,7 @@ struct State {
     std::string saveError;
     Prefs::SaveListener listener;
     bool simulateFull = false;
+    std::function<void(std::string_view)> stepHook;
 
     fs::path file;
     fs::path movedAside;
@@ -681,7 +682,9 @@ bool Flush(State& s, Notice& notice) {
             sqlite3_clear_bindings(st);
         }
     }
+    if (ok && s.stepHook) s.stepHook("commit");
     if (ok) ok = Step(s.commit);
+    if (ok && s.stepHook) s.stepHook("committed");
     if (!ok) {
         why = sqlite3_errmsg(s.db);
         if (!sqlite3_get_autocommit(s.db)) Exec(s.db, "ROLLBACK");
@@ -753,6 +756,7 @@ bool Write(std::string_view key, std::optional<Value> value) {
     {
         std::lock_guard lock(s.mutex);
         if (!s.db) return false;
+        if (s.stepHook) s.stepHook("write");
         if (value) {
             auto it = s.cache.find(key);
             // Writing the value already stored changes nothing: no commit.
@@ -978,6 +982,7 @@ bool Prefs::DeleteAll() {
     {
         std::lock_guard lock(s.mutex);
         if (!s.db) return false;
+        if (s.stepHook) s.stepHook("write");
         if (!s.levels.empty()) {
             Undo u;
             u.whole = std::make_unique<Undo::Whole>(Undo::Whole{s.cache, s.pending, s.clearAll});
@@ -1045,6 +1050,12 @@ void Prefs::SetSaveListener(SaveListener listener) {
     State& s = S();
     std::lock_guard lock(s.mutex);
     s.listener = std::move(listener);
+}
+
+void Prefs::SetStepHookForTesting(std::function<void(std::string_view)> hook) {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    s.stepHook = std::move(hook);
 }
 
 void Prefs::SimulateFullDiskForTesting(bool on) {
