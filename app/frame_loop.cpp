@@ -18,6 +18,8 @@ namespace {
 constexpr float kFixedFrame = 1.0f / 60.0f;
 // A paused loop wakes this often at most, to notice a stop signal that came between waits.
 constexpr int kPausedWaitMs = 250;
+// Taken as the program's statics start (after the loader), for the start-up time at debug level.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
 }  // namespace
 
@@ -67,6 +69,12 @@ LoopResult RunFrameLoop(Renderer& renderer, Scene& scene, const LoopSettings& se
         for (const Screenshot& shot : settings.screenshots)
             if (shot.atFrame == frame) saveShot(shot);
         renderer.Present();
+        if (frame == 1)
+            Log::Debug("first frame presented ",
+                       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                 kProgramStart)
+                           .count(),
+                       " ms after the program started");
         pacer.Wait();
     }
     result.stopSignal = StopSignal();

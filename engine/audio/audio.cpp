@@ -37,6 +37,8 @@ struct AudioState {
     // The app's pause: the channels it held, to let go of on resume (and no others).
     bool paused = false;
     std::vector<int> held;
+    // A device that Shutdown left running, silent, for the next Setup to close.
+    bool lingering = false;
 };
 
 AudioState& A() {
@@ -88,6 +90,15 @@ int StartChannel(Mix_Chunk* chunk, int loops, float vol, uint64_t& playId) {
     return free;
 }
 
+// Closing a device joins SDL's mixing thread, which first sleeps out its current chunk and then
+// two more to let the output drain (about 70 ms at the default chunk).
+void CloseDevice() {
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    A().lingering = false;
+}
+
 bool CheckOpen(const char* what) {
     if (A().open) return true;
     if (!A().warnedClosed) {
@@ -103,6 +114,7 @@ bool CheckOpen(const char* what) {
 
 bool Audio::Setup(const AudioConfig& config) {
     if (A().open) Shutdown();
+    if (A().lingering) CloseDevice();
     AudioState& a = A();
     a.master = std::clamp(config.masterVolume, 0.0f, 1.0f);
     a.extraFolders = config.extraSoundFolders;
@@ -141,12 +153,14 @@ bool Audio::Setup(const AudioConfig& config) {
 void Audio::Shutdown() {
     AudioState& a = A();
     if (!a.open) return;
+    // Nothing sounds any more, but the device stays open, mixing silence: closing it would make
+    // quitting wait for SDL's mixing thread (CloseDevice). The next Setup closes it; at the end
+    // of the process the operating system does. Clips freed meanwhile still find the mixer.
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     a.paused = false;
     a.held.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    a.lingering = true;
     a.open = false;
     a.driver.clear();
     a.owner.clear();

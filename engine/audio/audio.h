@@ -43,7 +43,9 @@ public:
     /// loader with Resources. Returns false only when not even the dummy driver opens; sounds then
     /// report lengths of zero and play nothing, with one log line.
     static bool Setup(const AudioConfig& config = {});
-    /// Stops every sound and closes the device.
+    /// Stops every sound; nothing plays or loads until the next Setup. Returns at once: the device
+    /// is left open and silent, and closed by the next Setup (or the end of the process), because
+    /// closing it waits tens of milliseconds for the mixing thread.
     static void Shutdown();
     static bool IsOpen();
     /// The SDL audio driver in use ("pulseaudio", "alsa", "dummy"…), empty when closed.

@@ -228,6 +228,7 @@ struct State {
     Prefs::SaveListener listener;
     bool simulateFull = false;
     std::function<void(std::string_view)> stepHook;
+    uint64_t commits = 0;  // commits the file took since Setup
 
     fs::path file;
     fs::path movedAside;
@@ -267,6 +268,7 @@ void Close(State& s) {
     s.committed.clear();
     s.saving = true;
     s.saveError.clear();
+    s.commits = 0;
     ++s.generation;
 }
 
@@ -339,6 +341,7 @@ int Exec(sqlite3* db, const char* sql) {
 
 int OnWalCommit(void* arg, sqlite3*, const char*, int pages) {
     auto& s = *static_cast<State*>(arg);
+    ++s.commits;
     if (s.checkpointPages > 0 && pages >= s.checkpointPages) s.checkpointer.Request();
     return SQLITE_OK;
 }
@@ -1032,6 +1035,12 @@ bool Prefs::Checkpoint() {
     }
     notice.Send();
     return ok;
+}
+
+uint64_t Prefs::CommitCount() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.commits;
 }
 
 bool Prefs::IsSaving() {

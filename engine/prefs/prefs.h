@@ -18,6 +18,7 @@
 //
 // Call from one thread at a time (calls are serialised). A background thread of the store's own
 // may copy the write-ahead log into the database file; it shares nothing with the callers.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -100,6 +101,8 @@ public:
     /// pause, on quit, between levels. False when something could not be saved or copied.
     static bool Checkpoint();
 
+    /// Commits the file has taken since Setup (tests count them to see a change land as one).
+    static uint64_t CommitCount();
     /// False while changes are held in memory because the file does not take them.
     static bool IsSaving();
     /// Why the last commit failed ("database or disk is full"), or empty while saving.

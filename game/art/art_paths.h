@@ -43,6 +43,8 @@ inline constexpr char kPanelChip[] = "UI/Panel/Chip";
 /// Equipment and prize cells: 9-slice 128 × 128 rounded squares with a darker edge.
 inline constexpr char kCellOwned[] = "UI/Cell/Owned";    ///< white
 inline constexpr char kCellLocked[] = "UI/Cell/Locked";  ///< cool grey
+/// A locked equipment card with a padlock, 280 × 280 (the equipment cells' size; not sliced).
+inline constexpr char kCellLockedItem[] = "UI/Cell/LockedItem";
 /// Selection highlight around a cell: an orange frame, transparent inside; 9-slice 128 × 128.
 inline constexpr char kCellSelection[] = "UI/Cell/Selection";
 /// The lottery light on a prize slot: a glowing gold frame; 9-slice 160 × 160 (16 of glow

@@ -73,6 +73,7 @@ std::shared_ptr<engine::Sprite> DrawBackdrop(const char* path);
 std::shared_ptr<engine::Sprite> DrawTopBar(const char* path);
 std::shared_ptr<engine::Sprite> DrawChip(const char* path);
 std::shared_ptr<engine::Sprite> DrawCell(const char* path, bool owned);
+std::shared_ptr<engine::Sprite> DrawCellLockedItem(const char* path);
 std::shared_ptr<engine::Sprite> DrawCellSelection(const char* path);
 std::shared_ptr<engine::Sprite> DrawCellLight(const char* path);
 std::shared_ptr<engine::Sprite> DrawSwitch(const char* path, bool on);

@@ -9,9 +9,11 @@
 #include <thread>
 #include <utility>
 
+#include "engine/core/core.h"
 #include "engine/res/res.h"
 #include "engine/ui/ui.h"
 #include "game/art/art_style.h"
+#include "game/art/packed_art.h"
 
 namespace game::art {
 namespace {
@@ -46,6 +48,7 @@ std::vector<Piece> Catalogue() {
         {kPanelChip, DrawChip},
         {kCellOwned, [](const char* p) { return DrawCell(p, true); }},
         {kCellLocked, [](const char* p) { return DrawCell(p, false); }},
+        {kCellLockedItem, DrawCellLockedItem},
         {kCellSelection, DrawCellSelection},
         {kCellLight, DrawCellLight},
         {kSwitchOn, [](const char* p) { return DrawSwitch(p, true); }},
@@ -101,15 +104,32 @@ struct Drawn {
     std::vector<std::string> paths;  // registered under, parallel to sprites
     std::vector<SpritePtr> sprites;
     InterfaceArtStats stats;
+    std::vector<std::filesystem::path> packFolders;
 };
 Drawn& State() {
     static Drawn drawn;
     return drawn;
 }
 
-void DrawAll(Drawn& d) {
+// The pack of the first folder that has one; false (logged) when it does not fit this build.
+bool ReadPack(Drawn& d) {
+    for (const std::filesystem::path& folder : d.packFolders) {
+        const std::filesystem::path file = folder / kPackedArtFile;
+        if (std::error_code ec; !std::filesystem::exists(file, ec)) continue;
+        std::string error;
+        d.sprites = ReadPackedArt(file, InterfaceArtPaths(), error);
+        if (!d.sprites.empty()) return true;
+        engine::Log::Warning("Interface art: ", file.string(), " is not used (", error,
+                             "); the pictures are drawn instead");
+        return false;
+    }
+    return false;
+}
+
+void ReadOrDrawAll(Drawn& d) {
     const auto start = std::chrono::steady_clock::now();
-    d.sprites = DrawInterfaceArt();
+    d.stats.packed = ReadPack(d);
+    if (!d.stats.packed) d.sprites = DrawInterfaceArt();
     d.paths = InterfaceArtPaths();
     d.stats.pictures = int(d.sprites.size());
     d.stats.drawMilliseconds =
@@ -118,9 +138,13 @@ void DrawAll(Drawn& d) {
 
 }  // namespace
 
+void SetPackedArtFolders(std::vector<std::filesystem::path> folders) {
+    State().packFolders = std::move(folders);
+}
+
 void RegisterInterfaceArt() {
     Drawn& d = State();
-    if (d.sprites.empty()) DrawAll(d);
+    if (d.sprites.empty()) ReadOrDrawAll(d);
     ++d.stats.calls;
     for (size_t i = 0; i < d.sprites.size(); ++i)
         engine::Resources::Register<engine::Sprite>(d.paths[i], d.sprites[i]);

@@ -1,11 +1,15 @@
 #pragma once
-// The game's interface art, drawn in code at start-up: buttons, panels, bars, icons, effects, the
-// title emblem, the loading background and the equipment pictures. Every picture is an
-// engine::Sprite registered under its path in art_paths.h.
+// The game's interface art, drawn in code: buttons, panels, bars, icons, effects, the title
+// emblem, the loading background and the equipment pictures. Every picture is an engine::Sprite
+// registered under its path in art_paths.h. The build draws them once into a pack
+// (packed_art.h) that a start reads in a few milliseconds; without one they are drawn at start-up
+// (tens of milliseconds).
 //
-//   game::art::RegisterInterfaceArt();                       // once at start-up (tens of ms)
+//   game::art::SetPackedArtFolders({generatedAssets});      // where a pack may lie
+//   game::art::RegisterInterfaceArt();                       // once at start-up
 //   auto coin = engine::Resources::Load<engine::Sprite>(game::art::kIconGold);
 //   game::art::StyleButton(*button, game::art::ButtonKind::Primary);
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +23,15 @@ class Sprite;
 
 namespace game::art {
 
-/// Draws every picture (first call only) and registers it with Resources::Register<Sprite>.
-/// Later calls draw nothing and register the same sprites again, which also brings them back
-/// after Resources::ClearAssets. CPU only: no GL, works headless.
+/// Folders of generated assets where RegisterInterfaceArt looks for the pack drawn at build time
+/// (kPackedArtFile under each, the first one found). = none: the pictures are drawn
+void SetPackedArtFolders(std::vector<std::filesystem::path> folders);
+
+/// Reads every picture from the pack of the packed-art folders, or draws it when there is no
+/// pack that fits this build (logged when one is there but refused); first call only. Registers
+/// each with Resources::Register<Sprite>. Later calls read or draw nothing and register the same
+/// sprites again, which also brings them back after Resources::ClearAssets. CPU only: no GL,
+/// works headless.
 void RegisterInterfaceArt();
 
 /// Every path RegisterInterfaceArt registers, in drawing order.
@@ -36,9 +46,10 @@ std::shared_ptr<engine::Sprite> DrawInterfaceArtPicture(const std::string& path)
 
 /// What the calls so far cost.
 struct InterfaceArtStats {
-    int pictures = 0;             ///< pictures drawn (by the first call)
-    double drawMilliseconds = 0;  ///< wall time of the drawing
+    int pictures = 0;             ///< pictures read or drawn (by the first call)
+    double drawMilliseconds = 0;  ///< wall time of the reading or drawing
     int calls = 0;                ///< RegisterInterfaceArt calls
+    bool packed = false;          ///< read from a pack rather than drawn
 };
 InterfaceArtStats GetInterfaceArtStats();
 

@@ -116,6 +116,28 @@ std::shared_ptr<engine::Sprite> DrawCell(const char* path, bool owned) {
     return ToSprite(c, path, Vec4(side, side + kEdge, side, side));
 }
 
+// A locked equipment card at the cells' own size (not sliced): the locked cell's look with a
+// padlock pressed into its face.
+std::shared_ptr<engine::Sprite> DrawCellLockedItem(const char* path) {
+    // The same corners and edge as the sliced cells drawn at this size.
+    constexpr float kSize = 280, kRadius = 28, kEdge = 8;
+    const Vec4 face = Hex(0xCBD0DB), edge = Hex(0xA3AABA), mark = Hex(0xAEB5C4);
+    Canvas c{int(kSize), int(kSize)};
+    auto card = RoundRect(1, 1, kSize - 2, kSize - 2 - kEdge, kRadius);
+    c.Fill(RoundRect(1, 1, kSize - 2, kSize - 2, kRadius), edge);
+    c.Fill(card, face);
+    c.Fill(TopShine(card, 0, 4), Hex(0x9EA6B8, 0.6f));
+    const Vec2 m(kSize / 2, kSize / 2 - 4);
+    auto shackle = Union(Arc(m - Vec2(0, 18), 34, 17, 270, 90),
+                         Capsule(m + Vec2(-34, -18), m + Vec2(-34, 4), 8.5f),
+                         Capsule(m + Vec2(34, -18), m + Vec2(34, 4), 8.5f));
+    auto body = RoundBox(m + Vec2(0, 30), {58, 42}, 16);
+    auto keyhole = Union(Circle(m + Vec2(0, 24), 11), RoundBox(m + Vec2(0, 40), {6, 14}, 3));
+    c.Fill(Subtract(Union(shackle, body), keyhole), mark);
+    c.Fill(BottomRim(Subtract(body, keyhole), 5), Darker(mark, 0.12f));
+    return ToSprite(c, path);
+}
+
 std::shared_ptr<engine::Sprite> DrawCellSelection(const char* path) {
     constexpr float kSize = 128, kRadius = 30;
     Canvas c{int(kSize), int(kSize)};

@@ -16,6 +16,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "engine/ui_gallery/ui_gallery.h"
+#include "game/art/interface_art.h"
 
 namespace game {
 namespace fs = std::filesystem;
@@ -42,7 +43,7 @@ std::string PrepareDataDir(const fs::path& dir) {
     return {};
 }
 
-std::vector<fs::path> DefaultSoundFolders() {
+std::vector<fs::path> DefaultGeneratedFolders() {
     std::vector<fs::path> out;
     for (const fs::path& p :
          {ExecutableDir().parent_path() / "assets-generated", fs::path(SS_GENERATED_ASSETS)})
@@ -128,11 +129,12 @@ BootResult Boot(const BootConfig& config) {
     s->device_ = true;
     Renderer::SetPauseHandler([](bool paused) { Device::NotifyPause(paused); });
 
+    const std::vector<fs::path> generated =
+        config.generatedFolders.empty() ? DefaultGeneratedFolders() : config.generatedFolders;
     if (config.audio) {
         // Sessions with no window make no sound: the silent driver, without probing for a card.
         AudioConfig audio;
-        audio.extraSoundFolders =
-            config.soundFolders.empty() ? DefaultSoundFolders() : config.soundFolders;
+        audio.extraSoundFolders = generated;
         audio.silent = config.mode != RenderMode::Windowed;
         Audio::Setup(audio);
         s->audio_ = true;
@@ -169,6 +171,7 @@ BootResult Boot(const BootConfig& config) {
         case BootScene::None:
             break;
         case BootScene::Game:
+            art::SetPackedArtFolders(generated);  // the pictures drawn at build time
             s->gameScene_ = scene::BuildGameScene();
             if (!s->gameScene_.startUp.ok)
                 return fail(BootError::Content, s->gameScene_.startUp.error);

@@ -40,9 +40,9 @@ struct BootConfig {
     /// The assets folder. Empty: beside the program, else the installed one, else the source
     /// tree's. = ""
     std::filesystem::path assetsDir;
-    /// Folders searched for sounds after the assets (the sounds generated at build time). Empty:
-    /// beside the program, else the build tree's. = none
-    std::vector<std::filesystem::path> soundFolders;
+    /// Folders of the assets generated at build time (the sounds, searched after the assets, and
+    /// the packed interface art). Empty: beside the program, else the build tree's. = none
+    std::vector<std::filesystem::path> generatedFolders;
     /// Seed of engine::Random. Empty: from the clock. = none
     std::optional<uint64_t> seed;
     /// How frames are shown. = Headless

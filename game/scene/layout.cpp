@@ -1,5 +1,7 @@
 #include "game/scene/layout.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio.h"
 #include "engine/res/res.h"
 #include "game/art/art_paths.h"
@@ -42,6 +44,19 @@ Button* CreateLabelButton(const std::string& name, const std::string& key, Trans
     auto* sound = b->gameObject()->AddComponent<FP_BtnSound>();
     sound->audioClip = Resources::Load<AudioClip>("SFX/ui_button2");
     return b;
+}
+
+void FitOnOneLine(Text* text, int minSize) {
+    if (!text) return;
+    text->horizontalOverflow = HorizontalWrapMode::Overflow;
+    text->resizeTextForBestFit = true;
+    text->resizeTextMaxSize = text->fontSize;
+    text->resizeTextMinSize = std::min(minSize, text->fontSize);
+}
+
+Text* Caption(Button* button) {
+    Transform* child = button ? button->transform()->GetChild(0) : nullptr;
+    return child ? child->gameObject()->GetComponent<Text>() : nullptr;
 }
 
 Image* CreateBackdrop(Transform* parent) {

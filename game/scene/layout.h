@@ -26,6 +26,10 @@ std::shared_ptr<engine::Sprite> Art(const char* path);
 engine::Button* CreateLabelButton(const std::string& name, const std::string& key,
                                   engine::Transform* parent, engine::Vec2 size,
                                   engine::Vec4 colour = engine::ui::colours::kOrange);
+/// Keeps a label on one line: a long text shrinks (down to `minSize`) rather than wrapping.
+void FitOnOneLine(engine::Text* text, int minSize = 30);
+/// The caption of a button made by CreateLabelButton (its child 0), or null.
+engine::Text* Caption(engine::Button* button);
 /// The dimmed backdrop over the whole screen; it takes presses, so nothing behind it reacts.
 engine::Image* CreateBackdrop(engine::Transform* parent);
 /// An off-white card of `size`, its centre at `position` from the parent's centre.

@@ -16,7 +16,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kCardWidth = 960, kCardHeight = 1560;
+constexpr float kCardWidth = 960, kCardHeight = 1340;
 constexpr float kCell = 280, kCellGap = 26;
 
 Button* CreateTab(const std::string& name, Transform* parent, const char* icon, float x) {
@@ -32,9 +32,11 @@ Button* CreateTab(const std::string& name, Transform* parent, const char* icon, 
 Button* CreateCostButton(const std::string& name, const std::string& key, Transform* parent,
                          Vec4 colour, float x) {
     Button* b = CreateLabelButton(name, key, parent, {420, 190}, colour);
-    ui::SetRect(b->rectTransform(), {0.5f, 0}, {0.5f, 0}, {x, 90}, {420, 190}, {0.5f, 0});
-    if (Transform* caption = b->transform()->GetChild(0))
-        ui::SetRect(caption->gameObject()->rectTransform(), {0, 0.5f}, {1, 1}, {0, -6}, {-32, 0});
+    ui::SetRect(b->rectTransform(), {0.5f, 0}, {0.5f, 0}, {x, 80}, {420, 190}, {0.5f, 0});
+    if (Text* caption = Caption(b)) {
+        ui::SetRect(caption->rectTransform(), {0, 0.5f}, {1, 1}, {0, -6}, {-40, 0});
+        FitOnOneLine(caption);
+    }
     Image* icon = CreatePicture("Icon", b->transform(), art::kIconWeaponFragment, {76, 76},
                                 {-54, -36});
     (void)icon;
@@ -56,7 +58,7 @@ GameObject* BuildEquipPanel(Transform* root, GameObject* currencyBar) {
     // ---- the list view ----
     GameObject* list = GameObject::CreateUI("UI_Obj_1", p);
     list->rectTransform()->Stretch();
-    GameObject* card = CreateCard("Card", list->transform(), {kCardWidth, kCardHeight}, {0, -90});
+    GameObject* card = CreateCard("Card", list->transform(), {kCardWidth, kCardHeight}, {0, -70});
     Transform* c = card->transform();
 
     const char* titleKeys[3] = {"txt_equip_weapon", "txt_equip_scope", "txt_equip_pendant"};
@@ -64,6 +66,7 @@ GameObject* BuildEquipPanel(Transform* root, GameObject* currencyBar) {
     for (int i = 0; i < 3; ++i) {
         Text* title = CreateLabel(titleKeys[i], c, {700, 130}, kTitleSize);
         title->fontStyle = FontStyle::Bold;
+        FitOnOneLine(title);
         ui::SetRect(title->rectTransform(), {0.5f, 1}, {0.5f, 1}, {-40, -100}, {700, 130});
         equip->m_Title_Text_Objs[size_t(i)] = title->gameObject();
     }
@@ -90,7 +93,8 @@ GameObject* BuildEquipPanel(Transform* root, GameObject* currencyBar) {
     // ---- the unlock view ----
     GameObject* reveal = GameObject::CreateUI("UI_Obj_2", p, false);
     reveal->rectTransform()->Stretch();
-    CreateBackdrop(reveal->transform());
+    // Deep navy over the list, so the reveal stands alone.
+    ui::CreateStretchedImage("Backdrop", reveal->transform(), Vec4{0.07f, 0.09f, 0.16f, 0.92f});
     GameObject* gift = GameObject::CreateUI("Gift", reveal->transform());
     ui::SetRect(gift->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 140}, {560, 560});
     CreatePicture("Glow", gift->transform(), art::kEffectGlow, {720, 720});
@@ -105,6 +109,7 @@ GameObject* BuildEquipPanel(Transform* root, GameObject* currencyBar) {
     Text* news = CreateLabel("txt_equip_new", award->transform(), {900, 130}, kTitleSize,
                              ui::colours::kGold);
     news->fontStyle = FontStyle::Bold;
+    FitOnOneLine(news);
     ui::SetRect(news->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0, 60}, {900, 130});
     GameObject* plate = CreateCard("Plate", award->transform(), {620, 460}, {0, -40});
     Image* picture = CreatePicture("Award_Img", plate->transform(), art::kIconWeapon, {520, 360});
@@ -115,6 +120,8 @@ GameObject* BuildEquipPanel(Transform* root, GameObject* currencyBar) {
                                       {520, 170});
     ui::SetRect(close->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -420}, {520, 170});
     close->gameObject()->SetActive(false);
+    FitOnOneLine(Caption(open));
+    FitOnOneLine(Caption(close));
 
     equip->m_UI_Obj_1 = list;
     equip->m_Return_Btn_Obj = back->gameObject();
@@ -132,7 +139,7 @@ GameObject* BuildEquipPanel(Transform* root, GameObject* currencyBar) {
     equip->m_CloseGift_Btn_Obj = close->gameObject();
     equip->m_OpenAnim_Obj = burst->gameObject();
     equip->m_Btn_Sprites = {Art(art::kTabSelected), Art(art::kTabNormal)};
-    equip->m_Item_Sprites = {Art(art::kCellLocked), Art(art::kCellOwned)};
+    equip->m_Item_Sprites = {Art(art::kCellLockedItem), Art(art::kCellOwned)};
     equip->m_debris_Sprites = {Art(art::kIconWeaponFragment), Art(art::kIconScopeFragment),
                                Art(art::kIconPendantFragment)};
     equip->UI_Top_Obj = currencyBar;

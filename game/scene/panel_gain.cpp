@@ -18,6 +18,7 @@ GameObject* BuildGainPanel(Transform* root) {
 
     Text* title = CreateLabel("txt_gain_title", c, {760, 130}, kTitleSize);
     title->fontStyle = FontStyle::Bold;
+    FitOnOneLine(title);
     ui::SetRect(title->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0, -100}, {760, 130});
 
     CreatePicture("Glow", c, art::kEffectGlow, {560, 560}, {0, 20});
@@ -36,6 +37,7 @@ GameObject* BuildGainPanel(Transform* root) {
 
     Button* close = CreateLabelButton("Close_Btn", "txt_gain_close", c, {520, 170});
     ui::SetRect(close->rectTransform(), {0.5f, 0}, {0.5f, 0}, {0, 80}, {520, 170}, {0.5f, 0});
+    FitOnOneLine(Caption(close));
 
     auto* gain = panel->AddComponent<UI_Gain>();
     gain->m_Close_Btn_Obj = close->gameObject();

@@ -15,7 +15,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kSlot = 250, kGap = 24;
+constexpr float kSlot = 240, kGap = 24;
 constexpr float kGrid = 3 * kSlot + 2 * kGap;
 
 GameObject* CreateSlot(int k, Transform* grid, Transform* wells) {
@@ -28,10 +28,10 @@ GameObject* CreateSlot(int k, Transform* grid, Transform* wells) {
                                   Vec4{1, 1, 1, 1}, Art(art::kCellOwned));
     card->raycastTarget = false;
     Transform* t = card->transform();
-    Image* glow = CreatePicture("Effect", t, art::kEffectGlow, {230, 230}, {0, 16});
+    Image* glow = CreatePicture("Effect", t, art::kEffectGlow, {220, 220}, {0, 16});
     GameObject* award = GameObject::CreateUI("Award", t);
     award->rectTransform()->Stretch();
-    Image* picture = CreatePicture("Award_Img", award->transform(), art::kIconGold, {150, 130},
+    Image* picture = CreatePicture("Award_Img", award->transform(), art::kIconGold, {210, 130},
                                    {0, 26});
     Text* amount = ui::CreateText("AwardNum", award->transform(), "", {230, 64}, kBodySize,
                                   ui::colours::kNavy);
@@ -60,12 +60,14 @@ GameObject* CreateSlot(int k, Transform* grid, Transform* wells) {
 
 // A draw button: caption above, child 1 an icon and child 2 a number below it.
 Button* CreateDrawButton(const std::string& name, const std::string& key, Transform* parent,
-                         Vec4 colour, Vec2 position, const char* icon) {
+                         Vec4 colour, Vec2 position, const char* icon, float iconX) {
     Button* b = CreateLabelButton(name, key, parent, {420, 190}, colour);
     ui::SetRect(b->rectTransform(), {0.5f, 0}, {0.5f, 0}, position, {420, 190}, {0.5f, 0});
-    if (Transform* caption = b->transform()->GetChild(0))
-        ui::SetRect(caption->gameObject()->rectTransform(), {0, 0.5f}, {1, 1}, {0, -6}, {-32, 0});
-    CreatePicture("Icon", b->transform(), icon, {76, 76}, {-70, -36});
+    if (Text* caption = Caption(b)) {
+        ui::SetRect(caption->rectTransform(), {0, 0.5f}, {1, 1}, {0, -6}, {-40, 0});
+        FitOnOneLine(caption);
+    }
+    CreatePicture("Icon", b->transform(), icon, {76, 76}, {iconX, -36});
     Text* number = ui::CreateText("Num", b->transform(), "", {200, 70}, kButtonSize, {1, 1, 1, 1},
                                   TextAnchor::MiddleLeft);
     number->fontStyle = FontStyle::Bold;
@@ -79,11 +81,13 @@ GameObject* BuildGiftPanel(Transform* root, GameObject* currencyBar) {
     GameObject* panel = CreatePanel("UI_Gift", root);
     Transform* p = panel->transform();
     CreateBackdrop(p);
-    GameObject* card = CreateCard("Card", p, {960, 1580}, {0, -100});
+    // Above the bottom banner that the lottery shows (15 % of the screen's width tall).
+    GameObject* card = CreateCard("Card", p, {960, 1500}, {0, -40});
     Transform* c = card->transform();
 
     Text* title = CreateLabel("txt_gift_title", c, {700, 130}, kTitleSize);
     title->fontStyle = FontStyle::Bold;
+    FitOnOneLine(title);
     ui::SetRect(title->rectTransform(), {0.5f, 1}, {0.5f, 1}, {-40, -100}, {700, 130});
     Button* back = CreateIconButton("Return_Btn", c, art::kIconClose, 130);
     ui::SetRect(back->rectTransform(), {1, 1}, {1, 1}, {-90, -100}, {130, 130});
@@ -104,15 +108,17 @@ GameObject* BuildGiftPanel(Transform* root, GameObject* currencyBar) {
     }
     for (int k = 0; k < 9; ++k) CreateSlot(k, grid->transform(), wells->transform());
 
-    Button* refresh = CreateLabelButton("Refresh_Btn", "txt_gift_refresh", c, {440, 130},
+    Button* refresh = CreateLabelButton("Refresh_Btn", "txt_gift_refresh", c, {440, 120},
                                         ui::colours::kTeal);
-    ui::SetRect(refresh->rectTransform(), {0.5f, 0}, {0.5f, 0}, {0, 310}, {440, 130}, {0.5f, 0});
+    ui::SetRect(refresh->rectTransform(), {0.5f, 0}, {0.5f, 0}, {0, 300}, {440, 120}, {0.5f, 0});
     Button* ads = CreateDrawButton("ADsLotto_Btn", "txt_gift_ad", c, ui::colours::kTeal,
-                                   {-220, 90}, art::kIconAdvert);
+                                   {-220, 90}, art::kIconAdvert, 0);
     Button* gold = CreateDrawButton("GoldLotto_Btn", "txt_gift_gold", c, ui::colours::kOrange,
-                                    {220, 90}, art::kIconGold);
+                                    {220, 90}, art::kIconGold, -70);
     Button* free = CreateLabelButton("FreeLotto_Btn", "txt_gift_free", c, {600, 190});
     ui::SetRect(free->rectTransform(), {0.5f, 0}, {0.5f, 0}, {0, 90}, {600, 190}, {0.5f, 0});
+    FitOnOneLine(Caption(refresh));
+    FitOnOneLine(Caption(free));
 
     auto* gift = panel->AddComponent<UI_Gift>();
     gift->m_Gift_List_Tra = grid->transform();

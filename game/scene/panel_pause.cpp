@@ -26,6 +26,7 @@ GameObject* CreateRow(const std::string& name, const std::string& key, Transform
     Text* label = CreateLabel(key, row->transform(), {400, 100}, kBodySize, ui::colours::kNavy,
                               TextAnchor::MiddleLeft);
     ui::SetRect(label->rectTransform(), {0, 0.5f}, {0, 0.5f}, {140, 0}, {400, 100}, {0, 0.5f});
+    FitOnOneLine(label);
     return row;
 }
 
@@ -63,36 +64,40 @@ GameObject* BuildPausePanel(Transform* root) {
     GameObject* panel = CreatePanel("UI_Pause", root);
     Transform* p = panel->transform();
     CreateBackdrop(p);
-    GameObject* card = CreateCard("UI_Obj", p, {900, 1080}, {0, 0});
+    GameObject* card = CreateCard("UI_Obj", p, {900, 1020}, {0, 0});
     Transform* c = card->transform();
 
     Text* title = CreateLabel("txt_pause_title", c, {760, 130}, kTitleSize);
     title->fontStyle = FontStyle::Bold;
+    FitOnOneLine(title);
     ui::SetRect(title->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0, -100}, {760, 130});
 
-    Button* sound = CreateSwitch("Sound_Btn", "txt_pause_sound", c, -250, art::kIconSoundOn);
+    Button* sound = CreateSwitch("Sound_Btn", "txt_pause_sound", c, -235, art::kIconSoundOn);
     Button* shake =
-        CreateSwitch("Shake_Btn", "txt_pause_vibration", c, -400, art::kIconVibrationOn);
+        CreateSwitch("Shake_Btn", "txt_pause_vibration", c, -375, art::kIconVibrationOn);
 
-    GameObject* language = CreateRow("Language", "txt_pause_language", c, -550);
+    GameObject* language = CreateRow("Language", "txt_pause_language", c, -515);
     Image* globe = CreatePicture("Icon", language->transform(), art::kIconLanguage, {110, 110});
     ui::SetRect(globe->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0}, {110, 110}, {0, 0.5f});
     Dropdown* dropdown = ui::CreateDropdown("Language_Dropdown", language->transform(), {}, {360, 120});
     ui::SetRect(dropdown->rectTransform(), {1, 0.5f}, {1, 0.5f}, {0, 0}, {360, 120}, {1, 0.5f});
+    dropdown->maxVisibleItems = 8;  // every language at once, no scrolling
 
     Button* resume = CreateLabelButton("Close_Btn", "txt_pause_resume", c, {600, 170});
-    ui::SetRect(resume->rectTransform(), {0.5f, 0}, {0.5f, 0}, {0, 250}, {600, 170}, {0.5f, 0});
+    ui::SetRect(resume->rectTransform(), {0.5f, 0}, {0.5f, 0}, {0, 230}, {600, 170}, {0.5f, 0});
     Button* restart = CreateLabelButton("RestartGame_Btn", "txt_pause_restart", c, {370, 150},
                                         ui::colours::kTeal);
-    ui::SetRect(restart->rectTransform(), {0.5f, 0}, {0.5f, 0}, {-200, 80}, {370, 150}, {0.5f, 0});
+    ui::SetRect(restart->rectTransform(), {0.5f, 0}, {0.5f, 0}, {-200, 65}, {370, 150}, {0.5f, 0});
     Button* home = CreateLabelButton("ReturnMain_Btn", "txt_main_menu", c, {370, 150},
                                      ui::colours::kTeal);
-    ui::SetRect(home->rectTransform(), {0.5f, 0}, {0.5f, 0}, {200, 80}, {370, 150}, {0.5f, 0});
+    ui::SetRect(home->rectTransform(), {0.5f, 0}, {0.5f, 0}, {200, 65}, {370, 150}, {0.5f, 0});
+
+    for (Button* b : {resume, restart, home}) FitOnOneLine(Caption(b));
 
     auto* pause = panel->AddComponent<UI_Pause>();
-    // Room for the large top banner: it is 250 / 360 of the screen's width tall; the card moves
-    // down by about that much of the reference canvas.
-    pause->uiPos = {0, 330 * Canvas::ScreenSize().x / 1080, 0};
+    // Room for the large top banner, 250 / 360 of the screen's width tall: on a 9:16 screen the
+    // card moves down until its top clears the banner.
+    pause->uiPos = {0, 400 * Canvas::ScreenSize().x / 1080, 0};
     pause->m_UI_Obj = card;
     pause->m_Close_Btn_Obj = resume->gameObject();
     pause->m_ReturnMain_Btn_Obj = home->gameObject();

@@ -16,7 +16,7 @@ GameObject* BuildPromptPanel(Transform* root) {
     card->raycastTarget = false;
     GameObject* messages = GameObject::CreateUI("PromptText", card->transform());
     messages->rectTransform()->Stretch();
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kPromptMessages; ++i)
         CreateLabel("txt_prompt_" + std::to_string(i), messages->transform(), {820, 160}, kBodySize,
                     {1, 1, 1, 1});
     // The profile's notices (ProfileNotice), shown by name: two lines each.

@@ -27,6 +27,8 @@ Counter CreateCounter(const std::string& name, Transform* bar, float x, const ch
                                   {1, 1, 1, 1}, TextAnchor::MiddleLeft);
     ui::SetRect(number->gameObject()->rectTransform(), {0, 0.5f}, {0, 0.5f}, {92, 0}, {136, 80},
                 {0, 0.5f});
+    // Five digits and more shrink to fit the chip rather than being cut.
+    FitOnOneLine(number);
     return {group, number};
 }
 

@@ -70,6 +70,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void OpenPanel() override;
+    /// Closes the gift reveal when it is up (its close button), else the screen (return).
+    bool OnBack() override {
+        return PressIfShown(m_CloseGift_Btn_Obj) || PressIfShown(m_Return_Btn_Obj);
+    }
 
     void Init() { OnShow_UI_Obj_1(); }
     void OnShow_UI_Obj_1();

@@ -36,6 +36,8 @@ public:
     void Init(int _type, int _num, int _owedDraw = 0);
     /// Pays the prize, then closes the panel.
     void OnClick_Close_Btn();
+    /// Takes the prize, as the close button (once it is shown).
+    bool OnBack() override { return PressIfShown(m_Close_Btn_Obj); }
 
     /// Pays a prize as the gain panel does, settling the record of `owedDraw` in the same commit
     /// as the credit. `start` and `end` are the fly-in's world positions.

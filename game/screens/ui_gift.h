@@ -53,6 +53,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void OpenPanel() override;
+    /// The return button, when it can be pressed.
+    bool OnBack() override { return PressIfShown(m_Return_Btn_Obj); }
 
     /// Sets the screen up for one visit: 0 from the shooting screen, 1 after a won level.
     void Init(int _type);

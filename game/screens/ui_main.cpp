@@ -3,7 +3,10 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "game/profile/user_data.h"
+#include "game/screens/ui_prompt.h"
 #include "game/ui/ui_manager.h"
+#include "game/world/fp_game.h"
+#include "game/world/fp_game_tra.h"
 
 namespace game {
 using namespace engine;
@@ -27,7 +30,7 @@ void UI_Main::OpenPanel() {
 }
 
 void UI_Main::Init() {
-    if (world.clearWorld) world.clearWorld();
+    if (FP_GameTra::instance) FP_GameTra::instance->Init();
     if (world.createCity) world.createCity(0);
     if (world.createCamera) world.createCamera(0);
     if (world.hideWeapon) world.hideWeapon();
@@ -72,12 +75,27 @@ Sequence UI_Main::IOnClick_SelectTarget_Btn() {
         Tween::RotateLocal(t->transform(), {0, 0, 10}, 0.5f);
     }
     co_await WaitForSeconds(0.5f);
-    if (UserData::GetRecentMode() == 1 && UserData::GetRecentLevel() == 1) {
-        if (world.setTargetId) world.setTargetId();
-    } else {
-        UIManager::OpenUI(UIID::UI_SelectTarget, UIID::UI_None);
+    const bool firstLevel = UserData::GetRecentMode() == 1 && UserData::GetRecentLevel() == 1;
+    // The first level skips the selection: the level controller makes the assignment and opens
+    // the drawing panel, so both must be there.
+    const bool onward = firstLevel
+                            ? FP_Game::instance && UIManager::GetUi(UIID::UI_Draw)
+                            : UIManager::OpenUI(UIID::UI_SelectTarget, UIID::UI_None) != nullptr;
+    if (!onward) {
+        ComingSoon();
+        co_return;
     }
+    if (firstLevel) FP_Game::instance->SetTargetID();
     OnClose();
+}
+
+void UI_Main::ComingSoon() {
+    // A build without the level screens says so, and the title screen stays as it was (the
+    // start's zoom is stopped, so it cannot land after the intro has reset the title).
+    if (GameObject* t = m_Main_Anim_Obj.Get()) Tween::KillTweensOf(t->transform());
+    if (GameObject* p = UIManager::OpenUI(UIID::UI_Prompt, UIID::UI_None))
+        if (auto* prompt = p->GetComponent<UI_Prompt>()) prompt->Init(kPromptLevelsComingSoon);
+    StartSequence(IOnInit());
 }
 
 void UI_Main::OnClose() {

@@ -8,19 +8,16 @@
 
 namespace game {
 
-/// What the main panel asks of the level world. The world sets these when it is built; each one
+/// What the main panel asks of the level world beyond the holders (FP_GameTra) and the level
+/// controller (FP_Game), which it calls itself. The world sets these when it is built; each one
 /// left empty is skipped, so the panel works before any level world exists.
 struct MainPanelWorld {
-    /// Empties the level world's containers (bullets, targets, dead targets, persons).
-    std::function<void()> clearWorld;
     /// Builds the city of a target record as the backdrop and makes it the current target.
     std::function<void(int targetId)> createCity;
     /// Places the camera at a target's player position.
     std::function<void(int targetId)> createCamera;
     /// Hides the player's weapon.
     std::function<void()> hideWeapon;
-    /// Starts the level of the level record (or the current target) and opens the drawing screen.
-    std::function<void()> setTargetId;
 };
 
 class UI_Main : public UIParent {
@@ -46,6 +43,8 @@ private:
     engine::Sequence IOnInit();
     engine::Sequence IOnClick_SelectTarget_Btn();
     void SetTitleAnimation(bool on);
+    /// The start button's way on does not exist yet: a prompt, and the menu back.
+    void ComingSoon();
     bool wired_ = false;
 };
 

@@ -41,6 +41,8 @@ public:
     void Awake() override;
     void OpenPanel() override;
     void ClosePanel(bool isAnim) override;
+    /// Back to the game, as the close button.
+    bool OnBack() override { return PressIfShown(m_Close_Btn_Obj); }
 
     void Init();
     void OnInit_Sound();

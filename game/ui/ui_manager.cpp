@@ -1,5 +1,7 @@
 #include "game/ui/ui_manager.h"
 
+#include "engine/input/input.h"
+
 namespace game {
 using namespace engine;
 
@@ -8,6 +10,28 @@ UIManager* UIManager::Instance = nullptr;
 void UIManager::Start() {
     Instance = this;
     StartSequence(IWaitLoaded());
+}
+
+void UIManager::Update() {
+    if (Input::GetKeyDown(KeyCode::Escape)) Back();
+}
+
+bool UIManager::Back() {
+    if (!Instance) return false;
+    UIParent* top = nullptr;
+    int topIndex = -1;
+    for (size_t id = 0; id < Instance->Uis.size(); ++id) {
+        if (UIID(id) == UIID::UI_Top || UIID(id) == UIID::UI_Prompt) continue;
+        GameObject* panel = Instance->Uis[id].Get();
+        if (!panel || !panel->activeInHierarchy()) continue;
+        UIParent* ui = panel->GetComponent<UIParent>();
+        // Panels share one parent; the last sibling is drawn on top.
+        if (ui && panel->transform()->GetSiblingIndex() > topIndex) {
+            top = ui;
+            topIndex = panel->transform()->GetSiblingIndex();
+        }
+    }
+    return top && top->OnBack();
 }
 
 void UIManager::OnDestroy() {

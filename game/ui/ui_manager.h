@@ -22,6 +22,8 @@ public:
     static UIManager* Instance;
 
     void Start() override;
+    /// Reads the back key.
+    void Update() override;
     void OnDestroy() override;
 
     /// Opens panel `id` on top of the others; null (and nothing changed) for an id outside Uis or
@@ -38,6 +40,9 @@ public:
     static engine::GameObject* GetUi(UIID id) { return GetUi(int(id)); }
     static void ShowWin() { OpenUI(UIID::UI_Win, UIID::UI_None); }
     static void ShowFail() { OpenUI(UIID::UI_Fail, UIID::UI_None); }
+    /// The back key: asks the top-most open panel (the currency bar and prompts aside, as they
+    /// are never the current panel) to go back (UIParent::OnBack). True when it did.
+    static bool Back();
     /// Sets curUIID unless `id` is UI_Prompt.
     static void SetCurUIID(UIID id);
 

@@ -1,7 +1,18 @@
 #include "game/ui/ui_parent.h"
 
+#include "engine/ui/ui.h"
+
 namespace game {
 using namespace engine;
+
+bool UIParent::PressIfShown(const Ref<GameObject>& button) {
+    GameObject* g = button.Get();
+    if (!g || !g->activeInHierarchy()) return false;
+    Button* b = g->GetComponent<Button>();
+    if (!b || !b->IsInteractable()) return false;
+    b->onClick.Invoke();
+    return true;
+}
 
 void UIParent::OpenPanel() {
     GameObject* top = UI_Top_Obj.Get();

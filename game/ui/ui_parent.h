@@ -28,12 +28,22 @@ public:
         (void)code, (void)datax, (void)act;
     }
 
+    /// The back key (Esc on a keyboard, a phone's back button): does what the panel's own close
+    /// or back button would, when that button is shown and can be pressed. False when the panel
+    /// has none (the base), and the key then does nothing.
+    virtual bool OnBack() { return false; }
+
     /// A descendant of the panel by name, inactive ones included; null when absent.
     engine::GameObject* FindObj(const std::string& name) const;
     void SetUiId(UIID id) { siruiid = id; }
     UIID GetUiId() const { return siruiid; }
     void SetFromUiId(UIID id) { fromuiid = id; }
     UIID GetFromUiId() const { return fromuiid; }
+
+protected:
+    /// Presses `button` as a click on it would, when it is shown and interactable; false
+    /// otherwise. The panels' OnBack use it, so the key never does what the screen does not offer.
+    static bool PressIfShown(const engine::Ref<engine::GameObject>& button);
 
 private:
     engine::Sequence IClose(bool isAnim);

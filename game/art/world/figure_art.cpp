@@ -246,6 +246,8 @@ std::shared_ptr<engine::Mesh> SuitTie() {
     s.Taper({0, 1.25f, 0.138f}, {0.085f, 0.40f, 0.025f}, 0.5f, 1, Bones::Of(kSpine), 0, 0, 180);
     s.Taper({0, 1.025f, 0.138f}, {0.085f, 0.05f, 0.025f}, 0.05f, 1, Bones::Of(kSpine), 0, 0, 180);
     s.sub = 1;
+    // The shirt's V between the lapels, behind the tie.
+    s.Taper({0, 1.40f, 0.121f}, {0.13f, 0.17f, 0.02f}, 0.15f, 1, Bones::Of(kSpine), 0, 0, 180);
     BothHands(s);
     return s.Build("suit_tie", 2);
 }
@@ -452,6 +454,16 @@ constexpr Vec3 kHeadRadii{0.118f, 0.135f, 0.128f};
 constexpr float kFaceZ = kHeadCentreZ + 0.122f;  // front of the face
 constexpr float kEyeY = 1.64f;
 
+/// The head and what sits on it are drawn a little larger than the rig's proportions, so that
+/// faces and hair read through the scope: scaled about the chin.
+std::shared_ptr<engine::Mesh> LargerHead(std::shared_ptr<engine::Mesh> mesh) {
+    if (!mesh) return mesh;
+    const Vec3 pivot(0, 1.49f, 0.01f);
+    for (Vec3& p : mesh->positions) p = pivot + (p - pivot) * 1.12f;
+    mesh->MarkDirty();
+    return mesh;
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Mesh> HeadMesh() {
@@ -473,7 +485,7 @@ std::shared_ptr<engine::Mesh> HeadMesh() {
               0, side * 8.0f);
     }
     s.Box({0, 1.565f, kFaceZ - 0.014f}, {0.05f, 0.012f, 0.02f}, head);
-    return s.Build("head", 2);
+    return LargerHead(s.Build("head", 2));
 }
 
 namespace {
@@ -553,10 +565,10 @@ std::shared_ptr<engine::Mesh> Headphones() {
     for (int side : {-1, 1})
         s.Cylinder({side * 0.11f, 1.625f, 0.0f}, {side * 0.16f, 1.625f, 0.0f}, 0.055f, h, 10);
     // The band over the crown, as five short boxes along an arc.
-    for (int k = 0; k <= 6; ++k) {
-        const float a = glm::radians(-90.0f + 30.0f * float(k));
-        const float x = 0.145f * std::sin(a), y = kHeadCentreY + 0.155f * std::cos(a);
-        s.Box({x, y, 0}, {0.045f, 0.02f, 0.035f}, h, 0, 0, glm::degrees(-a));
+    for (int k = 0; k <= 12; ++k) {
+        const float a = glm::radians(-90.0f + 15.0f * float(k));
+        const float x = 0.15f * std::sin(a), y = kHeadCentreY + 0.16f * std::cos(a);
+        s.Box({x, y, 0}, {0.045f, 0.024f, 0.04f}, h, 0, 0, glm::degrees(-a));
     }
     return s.Build("headphones", 1);
 }
@@ -594,12 +606,14 @@ std::shared_ptr<engine::Mesh> Ponytail() {
     ShapeBuilder s;
     const Bones h = Bones::Of(kHead);
     HairShell(s, 0.012f, 78, 75);
-    // Tied high at the back, then a long tail down past the neck.
-    s.Ellipsoid({0, 1.66f, -0.15f}, {0.04f, 0.04f, 0.035f}, h, 8, 4);
-    s.Loft({{Vec3(0, 1.66f, -0.175f), 0.045f, 0.045f, h},
-            {Vec3(0, 1.56f, -0.195f), 0.055f, 0.05f, h},
-            {Vec3(0, 1.44f, -0.19f), 0.045f, 0.04f, Bones::Blend(kHead, kSpine)},
-            {Vec3(0, 1.34f, -0.175f), 0.015f, 0.015f, Bones::Of(kSpine)}},
+    // Tied behind the right ear, the tail falls forward over the right shoulder, so it reads
+    // from the front as well as from behind.
+    s.Ellipsoid({0.11f, 1.60f, -0.07f}, {0.045f, 0.045f, 0.045f}, h, 8, 4);
+    s.Loft({{Vec3(0.13f, 1.60f, -0.05f), 0.05f, 0.05f, h},
+            {Vec3(0.16f, 1.52f, 0.0f), 0.06f, 0.055f, h},
+            {Vec3(0.17f, 1.44f, 0.05f), 0.055f, 0.05f, Bones::Blend(kHead, kSpine)},
+            {Vec3(0.16f, 1.30f, 0.09f), 0.04f, 0.035f, Bones::Of(kSpine)},
+            {Vec3(0.15f, 1.20f, 0.10f), 0.012f, 0.012f, Bones::Of(kSpine)}},
            8);
     return s.Build("ponytail", 1);
 }
@@ -620,7 +634,7 @@ std::shared_ptr<engine::Mesh> Mohawk() {
         const float a = glm::radians(-60.0f + 25.0f * float(k));  // from the front over the top
         const float y = kHeadCentreY + 0.17f * std::cos(a), z = kHeadCentreZ + 0.16f * std::sin(-a);
         const float tall = 0.09f - 0.01f * std::abs(float(k) - 2.0f);
-        s.Box({0, y, z}, {0.035f, tall, 0.06f}, h, 0, glm::degrees(a));
+        s.Box({0, y, z}, {0.055f, tall, 0.07f}, h, 0, glm::degrees(a));
     }
     return s.Build("mohawk", 1);
 }
@@ -701,7 +715,7 @@ std::shared_ptr<engine::Mesh> FaceMesh(std::string_view name) {
         {"moustache", Moustache}, {"eye_patch", EyePatch},    {"face_mask", FaceMask},
         {"headphones", Headphones}};
     auto it = kMakers.find(name);
-    return it == kMakers.end() ? nullptr : it->second();
+    return it == kMakers.end() ? nullptr : LargerHead(it->second());
 }
 
 std::shared_ptr<engine::Mesh> HairMesh(std::string_view name) {
@@ -710,7 +724,7 @@ std::shared_ptr<engine::Mesh> HairMesh(std::string_view name) {
         {"bun", Bun},         {"mohawk", Mohawk}, {"cap", Cap},
         {"beanie", Beanie},   {"curly", Curly},   {"sun_hat", SunHat}};
     auto it = kMakers.find(name);
-    return it == kMakers.end() ? nullptr : it->second();
+    return it == kMakers.end() ? nullptr : LargerHead(it->second());
 }
 
 const std::vector<std::string>& KnownNames(std::string_view list) {

@@ -17,10 +17,10 @@ const Bones kNone = Bones::Of(0);
 
 std::shared_ptr<engine::Mesh> Briefcase() {
     ShapeBuilder s = Rigid();
-    s.Box({0, -0.20f, 0}, {0.10f, 0.30f, 0.42f}, kNone);
+    s.Box({0, -0.20f, 0}, {0.15f, 0.30f, 0.42f}, kNone);
     s.sub = 1;
     s.Box({0, -0.035f, 0}, {0.03f, 0.03f, 0.13f}, kNone);   // handle
-    s.Box({0, -0.06f, 0.0f}, {0.11f, 0.02f, 0.43f}, kNone);  // clasp line
+    s.Box({0, -0.06f, 0.0f}, {0.16f, 0.02f, 0.43f}, kNone);  // clasp line
     return s.Build("briefcase", 2);
 }
 
@@ -74,10 +74,10 @@ std::shared_ptr<engine::Mesh> CoffeeCup() {
 std::shared_ptr<engine::Mesh> Newspaper() {
     ShapeBuilder s = Rigid();
     // Folded under the arm's hand, upright.
-    s.Box({0, -0.15f, 0.02f}, {0.04f, 0.34f, 0.26f}, kNone);
+    s.Box({0, -0.17f, 0.02f}, {0.08f, 0.38f, 0.30f}, kNone);
     s.sub = 1;
     for (int k = 0; k < 4; ++k)
-        s.Box({0, -0.05f - 0.07f * float(k), 0.02f}, {0.045f, 0.02f, 0.20f}, kNone);
+        s.Box({0, -0.05f - 0.08f * float(k), 0.02f}, {0.085f, 0.025f, 0.22f}, kNone);
     return s.Build("newspaper", 2);
 }
 

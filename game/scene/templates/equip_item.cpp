@@ -25,7 +25,7 @@ GameObject* BuildEquipItem(Transform* parent) {
     button->transition = Transition::None;
 
     Image* bg = ui::CreateImage("BG", cell->transform(), {kSize, kSize}, Vec4{1, 1, 1, 1},
-                                Art(art::kCellLocked));
+                                Art(art::kCellLockedItem));
     bg->raycastTarget = false;
     Image* picture = CreatePicture("Equip_Img", bg->transform(), art::kIconWeapon, {236, 190});
 

@@ -170,5 +170,39 @@ TEST_F(AudioTest, MasterVolumeIsClampedToTheUnitRange) {
     }
 }
 
+// Shutdown leaves the device running silently (closing it waits for the mixing thread): sounds
+// stop at once, nothing plays until the next Setup, a clip that outlives it is freed safely, and
+// the next Setup closes the old device and opens a new one.
+TEST_F(AudioTest, AfterShutdownNothingPlaysUntilTheNextSetupOpensAfresh) {
+    std::shared_ptr<AudioClip> clip = AudioClip::LoadFile(assets / "SFX/tick.wav");
+    ASSERT_TRUE(clip);
+    AudioSource* src = MakeSource();
+    src->SetClip(clip);
+    src->SetLoop(true);
+    src->Play();
+    ASSERT_TRUE(src->isPlaying());
+
+    Audio::Shutdown();
+    EXPECT_FALSE(Audio::IsOpen());
+    EXPECT_FALSE(src->isPlaying());
+    Log::SetStderr(false);
+    EXPECT_FALSE(AudioClip::LoadFile(assets / "SFX/tick.wav"));  // refused, with a log line
+    Log::SetStderr(true);
+    Destroy(src->gameObject());
+    scene.RunFrame(1.0f / 60);
+    clip.reset();  // its chunk goes while the old device still mixes
+
+    ASSERT_TRUE(Audio::Setup({.extraSoundFolders = {generated}, .silent = true}));
+    EXPECT_EQ(Audio::DriverName(), "dummy");
+    EXPECT_EQ(Audio::PlayingChannelCount(), 0);
+    clip = AudioClip::LoadFile(assets / "SFX/tick.wav");
+    ASSERT_TRUE(clip);
+    src = MakeSource();
+    src->PlayOneShot(clip);
+    EXPECT_TRUE(src->isPlaying());
+    WaitFor(2, [&] { return !src->isPlaying(); });
+    EXPECT_FALSE(src->isPlaying());
+}
+
 }  // namespace
 }  // namespace engine::test

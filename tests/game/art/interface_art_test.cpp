@@ -62,6 +62,7 @@ const Expected kExpected[] = {
     {kPanelChip, 112, 80, Kind::Sliced},
     {kCellOwned, 128, 128, Kind::Sliced},
     {kCellLocked, 128, 128, Kind::Sliced},
+    {kCellLockedItem, 280, 280, Kind::Icon},
     {kCellSelection, 128, 128, Kind::Sliced},
     {kCellLight, 160, 160, Kind::Sliced},
     {kSwitchOn, 208, 104, Kind::Icon},

@@ -1,13 +1,14 @@
 // The game's first minute on the real content and scene, headless: the loading panel, the title
 // screen, the currency bar and the prompt.
 #include <gtest/gtest.h>
+
+#include "game/world/fp_game.h"
+#include "game/world/fp_game_tra.h"
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "engine/ui/ui.h"
-#include "game/tables/game_clock.h"
-#include "game/tables/static_data.h"
 #include "game/content/ui_config.h"
 #include "game/profile/user_data.h"
 #include "game/scene/game_scene.h"
@@ -16,6 +17,8 @@
 #include "game/screens/ui_prompt.h"
 #include "game/screens/ui_top.h"
 #include "game/services/game_advert.h"
+#include "game/tables/game_clock.h"
+#include "game/tables/static_data.h"
 #include "game/ui/ui_manager.h"
 #include "tests/fixtures/booted_game.h"
 
@@ -120,10 +123,14 @@ TEST_F(FirstMinuteTest, WithNoTipsTheTextKeepsWhatTheSceneHasThere) {
 }
 
 TEST_F(FirstMinuteTest, TheIntroShowsTheTitleThenTheButtonAndTheButtonStartsTheFirstLevel) {
-    int started = 0;
-    UI_Main::world.setTargetId = [&] { ++started; };
     Start();
+    auto* game = GameObject::Create("FP_Game")->AddComponent<FP_Game>();
+    game->targetID = 7;
     Frames(1);
+    GameObject* draw =
+        GameObject::CreateUI("UI_Draw", UIManager::Instance->transform()->parent(), false);
+    draw->AddComponent<UIParent>();
+    UIManager::Instance->Uis[Index(UIID::UI_Draw)] = draw;
     auto* main = UIManager::GetUi(UIID::UI_Main)->GetComponent<UI_Main>();
     UIManager::CloseUI(UIManager::GetUi(UIID::UI_Loading), false);
     UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
@@ -139,7 +146,8 @@ TEST_F(FirstMinuteTest, TheIntroShowsTheTitleThenTheButtonAndTheButtonStartsTheF
     main->OnClick_SelectTarget_Btn();
     EXPECT_FALSE(main->m_SelectTarget_Btn_Obj->activeSelf());
     Frames(32);
-    EXPECT_EQ(started, 1);
+    EXPECT_EQ(game->targetID, 0) << "the first level's own target: the assignment was made";
+    EXPECT_TRUE(draw->activeSelf());
     EXPECT_FALSE(main->gameObject()->activeSelf());
     EXPECT_NEAR(main->m_Main_Anim_Obj->transform()->localScale().x, 2.5f, 1e-3);
     EXPECT_NEAR(main->m_Main_Anim_Obj->transform()->localEulerAngles().z, 10, 1e-2);
@@ -147,16 +155,21 @@ TEST_F(FirstMinuteTest, TheIntroShowsTheTitleThenTheButtonAndTheButtonStartsTheF
 
 TEST_F(FirstMinuteTest, EveryOpeningOfTheMainPanelRebuildsTheBackdropOfTargetZero) {
     std::vector<std::string> calls;
-    UI_Main::world.clearWorld = [&] { calls.push_back("clear"); };
     UI_Main::world.createCity = [&](int id) { calls.push_back("city " + std::to_string(id)); };
     UI_Main::world.createCamera = [&](int id) { calls.push_back("camera " + std::to_string(id)); };
     UI_Main::world.hideWeapon = [&] { calls.push_back("weapon"); };
     Start();
+    GameObject* world = GameObject::Create("FP_GameTra", nullptr, false);
+    auto* tra = world->AddComponent<FP_GameTra>();
+    tra->m_Person_Tra = GameObject::Create("Persons", world->transform())->transform();
+    world->SetActive(true);
     Frames(1);
-    const std::vector<std::string> once = {"clear", "city 0", "camera 0", "weapon"};
+    const std::vector<std::string> once = {"city 0", "camera 0", "weapon"};
     for (int opening = 1; opening <= 2; ++opening) {
         calls.clear();
+        GameObject::Create("Bystander", tra->m_Person_Tra.Get());
         UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
+        EXPECT_EQ(tra->m_Person_Tra->childCount(), 0) << "the holders are cleared first";
         EXPECT_EQ(calls, once) << "opening " << opening;
         Frames(60);
         UIManager::CloseUIByID(UIID::UI_Main);  // as the way back from the pause screen does
@@ -164,9 +177,9 @@ TEST_F(FirstMinuteTest, EveryOpeningOfTheMainPanelRebuildsTheBackdropOfTargetZer
 }
 
 TEST_F(FirstMinuteTest, OnALaterLevelTheButtonOpensTheTargetSelectionInstead) {
-    int started = 0;
-    UI_Main::world.setTargetId = [&] { ++started; };
     Start();
+    auto* game = GameObject::Create("FP_Game")->AddComponent<FP_Game>();
+    game->targetID = 7;
     Frames(1);
     UserData::SetRecentLevel(2);
     GameObject* select =
@@ -177,9 +190,34 @@ TEST_F(FirstMinuteTest, OnALaterLevelTheButtonOpensTheTargetSelectionInstead) {
     UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
     main->OnClick_SelectTarget_Btn();
     Frames(32);
-    EXPECT_EQ(started, 0);
+    EXPECT_EQ(game->targetID, 7) << "no assignment before a target is picked";
     EXPECT_TRUE(select->activeSelf());
     EXPECT_FALSE(main->gameObject()->activeSelf());
+}
+
+TEST_F(FirstMinuteTest, WithoutTheLevelScreensTheButtonSaysSoAndTheTitleStays) {
+    for (int level : {1, 2}) {  // straight into the level, or through the target selection
+        Start();
+        Frames(1);
+        UserData::SetRecentLevel(level);
+        auto* main = UIManager::GetUi(UIID::UI_Main)->GetComponent<UI_Main>();
+        UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
+        Frames(60);
+        main->OnClick_SelectTarget_Btn();
+        Frames(32);
+        ASSERT_TRUE(Open(UIID::UI_Prompt)) << level;
+        auto* prompt = UIManager::GetUi(UIID::UI_Prompt)->GetComponent<UI_Prompt>();
+        Transform* shown = prompt->m_PromptText_Tra->GetChild(kPromptLevelsComingSoon);
+        EXPECT_TRUE(shown->gameObject()->activeSelf());
+        EXPECT_EQ(shown->gameObject()->GetComponent<Text>()->text, "The levels are coming soon!");
+        Frames(60);
+        EXPECT_TRUE(main->gameObject()->activeSelf()) << level;
+        EXPECT_TRUE(main->m_SelectTarget_Btn_Obj->activeSelf()) << "the button is back";
+        EXPECT_NEAR(main->m_Main_Anim_Obj->transform()->localScale().x, 1, 0.05) << "not 2.5";
+        const float z = main->m_Main_Anim_Obj->transform()->localEulerAngles().z;
+        EXPECT_LT(std::min(z, 360 - z), 1.0f) << "the start's tilt is undone";
+        TearDown();
+    }
 }
 
 TEST_F(FirstMinuteTest, TheCurrencyBarSitsOnItsPanelAndShowsFragmentsOnlyOverEquipmentAndGifts) {

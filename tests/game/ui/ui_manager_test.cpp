@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
+
 using namespace engine;
 using namespace game;
 
@@ -9,9 +11,17 @@ namespace {
 
 struct Panel : UIParent {
     int opened = 0;
+    /// Whether the panel has a way back; a panel with one closes itself, as its button would.
+    bool hasBack = false;
+    int backs = 0;
     void OpenPanel() override {
         ++opened;
         UIParent::OpenPanel();
+    }
+    bool OnBack() override {
+        ++backs;
+        if (hasBack) UIManager::CloseUI(gameObject(), false);
+        return hasBack;
     }
 };
 
@@ -160,6 +170,32 @@ TEST_F(UIManagerTest, ClosingANonPanelOnlyLogs) {
     Log::RemoveSink(sink);
     EXPECT_EQ(line, "关闭的界面的名称:JustAnObject");
     EXPECT_TRUE(plain->activeSelf());
+}
+
+TEST_F(UIManagerTest, TheBackKeyAsksOnlyTheTopMostPanelAndNeverTheBarOrAPrompt) {
+    panels[Index(UIID::UI_Equip)]->hasBack = true;
+    UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
+    UIManager::OpenUI(UIID::UI_Equip, UIID::UI_None);
+    UIManager::OpenUI(UIID::UI_Top, UIID::UI_None);
+    UIManager::OpenUI(UIID::UI_Prompt, UIID::UI_None);  // drawn on top, but never current
+
+    Input::Reset();
+    Input::InjectKeyDown(KeyCode::Escape);
+    Input::BeginFrame();  // the boot's frame hook; this bare scene has none
+    scene.RunFrame(1.0f / 60);
+    EXPECT_FALSE(panels[Index(UIID::UI_Equip)]->gameObject()->activeSelf()) << "Esc closed it";
+    EXPECT_EQ(panels[Index(UIID::UI_Top)]->backs + panels[Index(UIID::UI_Prompt)]->backs, 0);
+    EXPECT_EQ(panels[Index(UIID::UI_Main)]->backs, 0) << "one press, one panel";
+
+    // The title screen has no way back: the key asks it and nothing happens.
+    EXPECT_FALSE(UIManager::Back());
+    EXPECT_EQ(panels[Index(UIID::UI_Main)]->backs, 1);
+    EXPECT_TRUE(panels[Index(UIID::UI_Main)]->gameObject()->activeSelf());
+    UIManager::CloseUIByID(UIID::UI_Main);
+    UIManager::CloseUIByID(UIID::UI_Top);
+    UIManager::CloseUIByID(UIID::UI_Prompt);
+    EXPECT_FALSE(UIManager::Back()) << "no panel open";
+    Input::Reset();
 }
 
 }  // namespace
