@@ -50,7 +50,11 @@ struct Input {
 struct World {
     fs::path root, data, assets;
     World() {
-        root = fs::temp_directory_path() / ("ss-fuzz-profile-" + std::to_string(getpid()));
+        // In memory where there is such a folder: the store flushes to the disk, and a fuzzer
+        // waiting on the disk runs a few inputs a second instead of hundreds.
+        std::error_code ec;
+        fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        root = base / ("ss-fuzz-profile-" + std::to_string(getpid()));
         data = root / "data";
         assets = root / "assets";
         fs::create_directories(assets / "Language");
@@ -67,6 +71,7 @@ struct World {
 void WriteRows(const fs::path& file, Input& in) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
     sqlite3_exec(db,
                  "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK "
                  "(kind IN ('int', 'string')), value)",
