@@ -76,6 +76,10 @@ void Log::SetStderr(bool on) {
     State().toStderr = on;
 }
 
+bool Log::StderrOn() {
+    return State().toStderr;
+}
+
 int Log::AddSink(Sink sink) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);

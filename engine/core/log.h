@@ -27,6 +27,7 @@ public:
     static bool SetFile(const std::string& path);
     /// Silences stderr (tests keep their output readable); the file and sinks still get lines.
     static void SetStderr(bool on);
+    static bool StderrOn();
     /// Adds a sink that sees every line that passes the level; returns its id for RemoveSink.
     static int AddSink(Sink sink);
     static void RemoveSink(int id);

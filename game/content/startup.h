@@ -1,11 +1,10 @@
 #pragma once
-// StartUp: what the app calls to start the game on its user-interface root.
+// StartUp: what the game's scene calls to start the game on its user-interface root, once the
+// services it reads (the resources, the profile store, the device) are up; game::Boot starts them
+// in order and builds the scene.
 //
-//   engine::Prefs::Setup({dataDir});  engine::Analytics::Setup({dataDir});
-//   engine::Device::Setup(...); engine::Resources::Setup({assets});
 //   ... build the scene: the UI root (inactive) with its panels, the UIManager, the StatisticData
-//   ... game::StartUpResult r = game::StartUp(uiRoot); if (!r.ok) { fprintf(stderr, "sketchshot:
-//   %s\n", r.error.c_str()); return 1; }
+//   ... game::StartUpResult r = game::StartUp(uiRoot); if (!r.ok) { report r.error; stop }
 //   ... run frames: the UIManager opens the loading panel on the first frame after the flag ...
 #include <optional>
 #include <string>

@@ -255,10 +255,12 @@ int UserData::AddOwedGift(int type, int num) {
     StoreOwedGifts(owed);
     return draw;
 }
-void UserData::RemoveOwedGift(int draw) {
+bool UserData::RemoveOwedGift(int draw) {
     auto owed = GetOwedGifts();
-    if (std::erase_if(owed, [draw](const OwedGift& g) { return g.draw == draw; }) > 0)
-        StoreOwedGifts(owed);
+    if (std::erase_if(owed, [draw](const OwedGift& g) { return g.draw == draw; }) == 0)
+        return false;
+    StoreOwedGifts(owed);
+    return true;
 }
 
 std::string UserData::GetLang() {

@@ -104,8 +104,8 @@ public:
     static std::vector<OwedGift> GetOwedGifts();
     /// Records a prize and returns its draw number.
     static int AddOwedGift(int type, int num);
-    /// Removes the prize of `draw` (nothing when it is not owed).
-    static void RemoveOwedGift(int draw);
+    /// Removes the prize of `draw`: true when it was owed (false, nothing changed, when not).
+    static bool RemoveOwedGift(int draw);
 
     // Settings.
     static std::string GetLang();  ///< = StaticData::defaultLang

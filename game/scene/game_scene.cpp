@@ -6,6 +6,7 @@
 #include "game/content/fp_music.h"
 #include "game/content/ui_config.h"
 #include "game/scene/panels.h"
+#include "game/scene/world_scene.h"
 #include "game/screens/ui_gain.h"
 #include "game/services/game_advert.h"
 #include "game/services/statistic_data.h"
@@ -39,6 +40,8 @@ GameSceneResult BuildGameScene() {
     GameObject* sun = GameObject::Create("Directional Light");
     sun->AddComponent<Light>();
     sun->transform()->SetEulerAngles({50, -30, 0});
+    // The level world before the panels: they reach the level controller when they wake.
+    BuildLevelWorld(cameraObj);
 
     // Where a lower layer still calls up through a hook that a higher one sets (the inversions
     // left, each to become a direct call once its caller's layer can see the callee):

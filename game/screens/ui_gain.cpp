@@ -76,17 +76,18 @@ void UI_Gain::OnClick_Close_Btn() {
 void UI_Gain::Pay(int type, int num, int owedDraw, Vec3 start, Vec3 end, int icons) {
     if (type == award_type::Gold || award_type::IsFragments(type)) {
         // Credited a second later, with its record settled in the same commit.
+        // A prize already paid from its record (PayOwedGifts) is not paid again.
         progression::AddAwardAnim(type, num, start, end, icons, [type, num, owedDraw] {
             ProfileCommit commit;
+            if (owedDraw > 0 && !UserData::RemoveOwedGift(owedDraw)) return;
             progression::CreditAward(type, num);
-            if (owedDraw > 0) UserData::RemoveOwedGift(owedDraw);
         });
         return;
     }
     ProfileCommit commit;
-    if (award_type::IsWholeItem(type)) progression::AddAwardAnim(type, num, start, end, icons);
+    if (owedDraw > 0 && !UserData::RemoveOwedGift(owedDraw)) return;
     // Any other type pays nothing; its record goes all the same.
-    if (owedDraw > 0) UserData::RemoveOwedGift(owedDraw);
+    if (award_type::IsWholeItem(type)) progression::AddAwardAnim(type, num, start, end, icons);
 }
 
 void UI_Gain::PayOwedGifts() {

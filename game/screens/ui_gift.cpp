@@ -56,6 +56,14 @@ void UI_Gift::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+void UI_Gift::OnDisable() {
+    if (!isLottoing) return;
+    isLottoing = false;
+    for (int k = 0; k < 9; ++k)
+        if (UI_Gift_Item* item = Item(k)) Show(item->m_LotteryImg_Obj, false);
+    UI_Gain::PayOwedGifts();
+}
+
 void UI_Gift::OpenPanel() {
     if (GameAdvert* ads = GameAdvert::instance) {
         ads->RequestBanner();

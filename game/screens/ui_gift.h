@@ -52,6 +52,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    /// A draw cut off by the panel closing (or the game quitting) pays its prize at once.
+    void OnDisable() override;
     void OpenPanel() override;
     /// The return button, when it can be pressed.
     bool OnBack() override { return PressIfShown(m_Return_Btn_Obj); }

@@ -7,6 +7,7 @@
 #include "game/ui/ui_manager.h"
 #include "game/world/fp_game.h"
 #include "game/world/fp_game_tra.h"
+#include "game/world/fp_player.h"
 
 namespace game {
 using namespace engine;
@@ -32,8 +33,8 @@ void UI_Main::OpenPanel() {
 void UI_Main::Init() {
     if (FP_GameTra::instance) FP_GameTra::instance->Init();
     if (world.createCity) world.createCity(0);
-    if (world.createCamera) world.createCamera(0);
-    if (world.hideWeapon) world.hideWeapon();
+    if (FP_Game::instance) FP_Game::instance->OnCreate_Camera(0);
+    if (FP_Player::instance) FP_Player::instance->OnShow_Weapon_False();
     StartSequence(IOnInit());
 }
 

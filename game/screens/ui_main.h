@@ -14,10 +14,6 @@ namespace game {
 struct MainPanelWorld {
     /// Builds the city of a target record as the backdrop and makes it the current target.
     std::function<void(int targetId)> createCity;
-    /// Places the camera at a target's player position.
-    std::function<void(int targetId)> createCamera;
-    /// Hides the player's weapon.
-    std::function<void()> hideWeapon;
 };
 
 class UI_Main : public UIParent {

@@ -127,9 +127,9 @@ void GameAdvert::OnStart() {
 }
 
 void GameAdvert::Update() {
-    // Pacing counts real seconds: it paces requests to the network, and the game clock is
-    // stopped exactly while a full-screen advert is open, when the pool is being refilled.
-    float dt = engine::Time::unscaledDeltaTime();
+    // Pacing counts frame time: it stands still while the game clock is stopped (an advert on
+    // screen, the pause screen).
+    float dt = engine::Time::deltaTime();
     if (isLoad) {
         if (time > stopLoadTime) {
             loadNum = 0;

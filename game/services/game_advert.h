@@ -107,7 +107,7 @@ public:
     int loadNum = 0;
     /// The batch pause is running. = false
     bool isLoad = false;
-    /// Real seconds since the last batch, leak step or pause start. = 0
+    /// Frame time (game seconds) since the last batch, leak step or pause start. = 0
     float time = 0;
     /// The asking screen's reward routine for the rewarded advert being shown.
     std::function<void()> action;

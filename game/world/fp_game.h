@@ -9,6 +9,7 @@
 //   generated level: per group and per clue type 0..3 one clue index in [0, |list|), then per
 //   group one count in [2, 4) followed by that many positions of a partial Fisher-Yates draw.
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -154,8 +155,18 @@ public:
     /// Starts the fly-in of an award and credits it a second later.
     void OnAddAwardAnim(int type, int num, engine::Vec3 startPos, engine::Vec3 endPos,
                         int createNum);
+    /// The same, with `credit` (when set) run in place of the built-in credit of gold and
+    /// fragments, so that a caller can credit and settle its own records together.
+    void OnAddAwardAnim(int type, int num, engine::Vec3 startPos, engine::Vec3 endPos,
+                        int createNum, std::function<void()> credit);
 
 private:
+    /// The target's city in place (kept when a city of that name is there already).
+    void PlaceCity(const TargetData& data);
+    /// EnemyPos_List := the city's spawn positions that the target lists, in its order.
+    void CollectSpawnPositions(const TargetData& data);
+    engine::Sequence IOnAddAwardAnim(int type, int num, engine::Vec3 startPos, engine::Vec3 endPos,
+                                     int createNum, std::function<void()> credit);
     void Assign(const int* argument);
     void AssignContentDefined(const LevelData& record);
     void AssignGenerated();

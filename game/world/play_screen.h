@@ -20,6 +20,8 @@ public:
     virtual void SetDeathEnemyNum(bool isHeadshot) = 0;
     /// A target escaped.
     virtual void OnGame_Fail_EnemyRunAwayWin(engine::GameObject* enemyObj) = 0;
+    /// The equipped scope changed: the screen shows the new scope's pictures.
+    virtual void OnInit_Scope() {}
 
     /// The shooting screen, or null.
     static inline PlayScreen* instance = nullptr;

@@ -39,7 +39,8 @@ ArtModel DrawBullet() {
 
 ArtModel DrawBulletTrail(float length) {
     ModelBuilder b;
-    int core = b.Colour(Colour(0xFFFBE8, 0.95f)), glow = b.Colour(Colour(0xFFB347, 0.45f));
+    // See-through parts draw in slot order without depth writes: the glow first, the core over it.
+    int glow = b.Colour(Colour(0xFFB347, 0.45f)), core = b.Colour(Colour(0xFFFBE8, 0.95f));
     // Cones pointing back from the bullet: a thin bright core inside a wider soft glow.
     b.Cone(core, 0.007f, length, Place({0, 0, 0}, {0, 180, 0}), 6);
     b.Cone(glow, 0.016f, length * 0.7f, Place({0, 0, 0.005f}, {0, 180, 0}), 6);
@@ -48,7 +49,7 @@ ArtModel DrawBulletTrail(float length) {
 
 ArtModel DrawMuzzleFlash() {
     ModelBuilder b;
-    int hot = b.Colour(Colour(0xFFF6C8, 0.95f)), flame = b.Colour(Colour(0xFF9F1C, 0.8f));
+    int flame = b.Colour(Colour(0xFF9F1C, 0.8f)), hot = b.Colour(Colour(0xFFF6C8, 0.95f));
     b.Prism(flame, Star(6, 0.06f, 0.022f), 0.004f, Place({0, 0, 0}));
     b.Prism(hot, Star(6, 0.03f, 0.014f, kPi / 6), 0.006f, Place({0, 0, -0.002f}));
     b.Cone(flame, 0.025f, 0.11f, Place({0, 0, 0}), 6);
@@ -57,7 +58,7 @@ ArtModel DrawMuzzleFlash() {
 
 ArtModel DrawHitMark() {
     ModelBuilder b;
-    int white = b.Colour(Colour(0xFFFFFF, 0.95f)), red = b.Colour(Colour(0xE0533D, 0.9f));
+    int red = b.Colour(Colour(0xE0533D, 0.9f)), white = b.Colour(Colour(0xFFFFFF, 0.95f));
     b.Prism(red, Star(8, 0.08f, 0.03f), 0.004f, Place({0, 0, 0}));
     b.Prism(white, Star(4, 0.04f, 0.012f, kPi / 8), 0.006f, Place({0, 0, -0.003f}));
     return b.Build("HitMark");
@@ -81,7 +82,7 @@ ArtModel DrawEscapeMarker() {
     b.Box(red, {0.1f, 0.5f, 0.06f}, {0, 0.97f, 0});
     b.Box(white, {0.104f, 0.07f, 0.064f}, {0, 1.05f, 0});
     for (const Vec2& p : Ring(0.45f, 16))
-        b.Box(red, {0.19f, 0.02f, 0.06f}, {p.x, 0.01f, p.y},
+        b.Box(red, {0.19f, 0.04f, 0.09f}, {p.x, 0.02f, p.y},
               {0, -(std::atan2(p.y, p.x) * 57.29578f + 90), 0});
     return b.Build("EscapeMarker");
 }

@@ -126,8 +126,8 @@ void HandShape(ShapeBuilder& s, int side, float grow = 0) {
     const float x = side * (kShoulderX + 0.005f);
     s.Box({x, kWristY - 0.075f, 0.01f}, {0.05f + grow, 0.15f + grow, 0.09f + grow},
           Bones::Of(Hand(side)));
-    s.Box({x - side * 0.03f, kWristY - 0.06f, 0.04f}, {0.03f, 0.08f, 0.03f},
-          Bones::Of(Hand(side)), 0, 0, side * 20.0f);  // thumb
+    s.Box({x - side * 0.03f, kWristY - 0.06f, 0.04f}, {0.03f, 0.08f, 0.03f}, Bones::Of(Hand(side)),
+          0, 0, side * 20.0f);  // thumb
 }
 
 /// Both arms as skin from yTop (or garment, depending on the sub-mesh set by the caller).
@@ -188,7 +188,8 @@ std::shared_ptr<engine::Mesh> Hoodie() {
     ShapeBuilder s;
     Torso(s, 0.02f, 0.86f);
     BothArms(s, 1.515f, kWristY, 0.018f);
-    for (int side : {-1, 1}) Band(s, ArmProfile(side), side * kShoulderX, 0, kWristY + 0.03f, 0.06f, 0.022f);
+    for (int side : {-1, 1})
+        Band(s, ArmProfile(side), side * kShoulderX, 0, kWristY + 0.03f, 0.06f, 0.022f);
     // The hood lying on the shoulders behind the neck, and its opening's rim at the front.
     s.Ellipsoid({0, 1.50f, -0.085f}, {0.15f, 0.085f, 0.10f}, Bones::Of(kSpine), 10, 5);
     s.Loft({{Vec3(0, 1.47f, 0.0f), 0.12f, 0.11f, Bones::Of(kSpine)},
@@ -481,8 +482,8 @@ std::shared_ptr<engine::Mesh> HeadMesh() {
     s.sub = 1;
     for (int side : {-1, 1}) {
         s.Box({side * 0.042f, kEyeY, kFaceZ - 0.006f}, {0.026f, 0.03f, 0.02f}, head);
-        s.Box({side * 0.045f, kEyeY + 0.035f, kFaceZ - 0.008f}, {0.045f, 0.011f, 0.02f}, head, 0,
-              0, side * 8.0f);
+        s.Box({side * 0.045f, kEyeY + 0.035f, kFaceZ - 0.008f}, {0.045f, 0.011f, 0.02f}, head, 0, 0,
+              side * 8.0f);
     }
     s.Box({0, 1.565f, kFaceZ - 0.014f}, {0.05f, 0.012f, 0.02f}, head);
     return LargerHead(s.Build("head", 2));
@@ -580,8 +581,8 @@ void HairShell(ShapeBuilder& s, float grow, float latitude, float backDrop = 0) 
                 kHeadRadii + Vec3(grow, grow * 0.6f, grow), h, 12, 6, latitude, true, -12);
     if (backDrop > 0)
         s.Ellipsoid({0, kHeadCentreY - 0.02f, kHeadCentreZ - 0.045f},
-                    {kHeadRadii.x + grow * 0.8f, kHeadRadii.y * 0.8f, kHeadRadii.z * 0.85f}, h,
-                    10, 5, backDrop, true, 55);
+                    {kHeadRadii.x + grow * 0.8f, kHeadRadii.y * 0.8f, kHeadRadii.z * 0.85f}, h, 10,
+                    5, backDrop, true, 55);
 }
 
 std::shared_ptr<engine::Mesh> ShortHair() {
@@ -692,9 +693,9 @@ std::shared_ptr<engine::Mesh> SunHat() {
 
 std::shared_ptr<engine::Mesh> BodyMesh(std::string_view name) {
     static const std::map<std::string_view, std::shared_ptr<engine::Mesh> (*)()> kMakers = {
-        {"body_plain", BodyPlain}, {"tshirt", TShirt},     {"long_shirt", LongShirt},
-        {"hoodie", Hoodie},        {"jacket", Jacket},     {"tank_top", TankTop},
-        {"suit_tie", SuitTie},     {"sweater", Sweater},   {"puffer", Puffer},
+        {"body_plain", BodyPlain}, {"tshirt", TShirt},   {"long_shirt", LongShirt},
+        {"hoodie", Hoodie},        {"jacket", Jacket},   {"tank_top", TankTop},
+        {"suit_tie", SuitTie},     {"sweater", Sweater}, {"puffer", Puffer},
         {"long_coat", LongCoat}};
     auto it = kMakers.find(name);
     return it == kMakers.end() ? nullptr : it->second();
@@ -711,8 +712,8 @@ std::shared_ptr<engine::Mesh> LegsMesh(std::string_view name) {
 
 std::shared_ptr<engine::Mesh> FaceMesh(std::string_view name) {
     static const std::map<std::string_view, std::shared_ptr<engine::Mesh> (*)()> kMakers = {
-        {"glasses", Glasses},     {"sunglasses", Sunglasses}, {"beard", Beard},
-        {"moustache", Moustache}, {"eye_patch", EyePatch},    {"face_mask", FaceMask},
+        {"glasses", Glasses},      {"sunglasses", Sunglasses}, {"beard", Beard},
+        {"moustache", Moustache},  {"eye_patch", EyePatch},    {"face_mask", FaceMask},
         {"headphones", Headphones}};
     auto it = kMakers.find(name);
     return it == kMakers.end() ? nullptr : LargerHead(it->second());

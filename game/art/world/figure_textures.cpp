@@ -48,7 +48,8 @@ std::shared_ptr<engine::Texture> GarmentTexture(std::string_view name) {
         return Paint(kTile, [](int x, int y) {
             const bool a = x < kTile / 2, b = y < kTile / 2;
             float v = a == b ? 1.0f : 0.58f;
-            if (std::abs(x % (kTile / 2) - kTile / 4) < 2 || std::abs(y % (kTile / 2) - kTile / 4) < 2)
+            if (std::abs(x % (kTile / 2) - kTile / 4) < 2 ||
+                std::abs(y % (kTile / 2) - kTile / 4) < 2)
                 v *= 0.62f;
             return v;
         });

@@ -19,7 +19,7 @@ std::shared_ptr<engine::Mesh> Briefcase() {
     ShapeBuilder s = Rigid();
     s.Box({0, -0.20f, 0}, {0.15f, 0.30f, 0.42f}, kNone);
     s.sub = 1;
-    s.Box({0, -0.035f, 0}, {0.03f, 0.03f, 0.13f}, kNone);   // handle
+    s.Box({0, -0.035f, 0}, {0.03f, 0.03f, 0.13f}, kNone);    // handle
     s.Box({0, -0.06f, 0.0f}, {0.16f, 0.02f, 0.43f}, kNone);  // clasp line
     return s.Build("briefcase", 2);
 }
@@ -96,7 +96,7 @@ std::shared_ptr<engine::Mesh> GuitarCase() {
 
 std::shared_ptr<engine::Mesh> HandItemMesh(std::string_view name) {
     static const std::map<std::string_view, std::shared_ptr<engine::Mesh> (*)()> kMakers = {
-        {"briefcase", Briefcase},      {"umbrella", Umbrella},   {"phone", Phone},
+        {"briefcase", Briefcase},      {"umbrella", Umbrella},    {"phone", Phone},
         {"shopping_bag", ShoppingBag}, {"coffee_cup", CoffeeCup}, {"newspaper", Newspaper},
         {"guitar_case", GuitarCase}};
     auto it = kMakers.find(name);

@@ -154,9 +154,9 @@ void ShapeBuilder::Ellipsoid(Vec3 centre, Vec3 radii, Bones bones, int segments,
             auto emit = [&](int x, int y, int z) {
                 Vec3 n = glm::cross(verts_[size_t(y)].p - verts_[size_t(x)].p,
                                     verts_[size_t(z)].p - verts_[size_t(x)].p);
-                Vec3 out = (verts_[size_t(x)].p + verts_[size_t(y)].p + verts_[size_t(z)].p) /
-                               3.0f -
-                           centre;
+                Vec3 out =
+                    (verts_[size_t(x)].p + verts_[size_t(y)].p + verts_[size_t(z)].p) / 3.0f -
+                    centre;
                 if (glm::dot(n, out) >= 0)
                     Tri(x, y, z);
                 else

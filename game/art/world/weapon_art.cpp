@@ -149,16 +149,15 @@ RifleArt Ornate() {
     // a lever loop under the wrist, a curved crescent butt.
     ModelBuilder b;
     Palette p = Paint(b, 0xE8E2D0, 0xD9A934, 0x5A3A22, 0xB83A3A);
-    b.Box(p.metal, {0.044f, 0.08f, 0.2f}, {0, 0.02f, 0.03f});               // brass receiver
-    b.Box(p.dark, {0.048f, 0.05f, 0.3f}, {0, 0.0f, 0.28f});                 // fore-end
-    b.Tube(p.body, 0.014f, 0.6f, {0, 0.045f, 0.42f}, 6);                    // octagon-ish barrel
-    b.Tube(p.metal, 0.009f, 0.5f, {0, 0.015f, 0.37f}, 8);                   // tube magazine
-    b.Tube(p.metal, 0.016f, 0.03f, {0, 0.045f, 0.7f}, 6);                   // muzzle band
-    b.Box(p.dark, {0.042f, 0.08f, 0.06f}, {0, -0.03f, -0.1f}, {24, 0, 0});  // wrist
-    b.Box(p.dark, {0.042f, 0.1f, 0.26f}, {0, -0.05f, -0.27f}, {-6, 0, 0});  // butt
-    b.Box(p.dark, {0.044f, 0.06f, 0.06f}, {0, -0.025f, -0.42f}, {-30, 0, 0});
-    b.Box(p.dark, {0.044f, 0.06f, 0.06f}, {0, -0.1f, -0.41f}, {25, 0, 0});
-    b.Box(p.accent, {0.045f, 0.05f, 0.1f}, {0, -0.035f, -0.3f});  // inlay
+    b.Box(p.metal, {0.044f, 0.08f, 0.2f}, {0, 0.02f, 0.03f});                // brass receiver
+    b.Box(p.dark, {0.048f, 0.05f, 0.3f}, {0, 0.0f, 0.28f});                  // fore-end
+    b.Tube(p.body, 0.014f, 0.6f, {0, 0.045f, 0.42f}, 6);                     // octagon-ish barrel
+    b.Tube(p.metal, 0.009f, 0.5f, {0, 0.015f, 0.37f}, 8);                    // tube magazine
+    b.Tube(p.metal, 0.016f, 0.03f, {0, 0.045f, 0.7f}, 6);                    // muzzle band
+    b.Box(p.dark, {0.04f, 0.07f, 0.1f}, {0, -0.02f, -0.11f}, {12, 0, 0});    // wrist
+    b.Box(p.dark, {0.042f, 0.1f, 0.28f}, {0, -0.055f, -0.28f}, {-7, 0, 0});  // butt
+    b.Box(p.metal, {0.044f, 0.125f, 0.014f}, {0, -0.07f, -0.42f}, {-7, 0, 0});  // butt plate
+    b.Box(p.accent, {0.045f, 0.04f, 0.09f}, {0, -0.05f, -0.28f}, {-7, 0, 0});   // inlay
     // Lever loop: three bars around the fingers.
     b.Box(p.metal, {0.01f, 0.01f, 0.14f}, {0, -0.06f, -0.01f});
     b.Box(p.metal, {0.01f, 0.05f, 0.01f}, {0, -0.04f, -0.08f});

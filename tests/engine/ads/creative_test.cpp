@@ -2,10 +2,12 @@
 // saved as a PNG under the build folder (screenshots/ads_*.png) for a look.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "engine/ads/ads.h"
+#include "engine/ads/ads_private.h"
 #include "engine/render/render.h"
 
 using namespace engine;
@@ -108,11 +110,29 @@ TEST_F(CreativeTest, RewardedCardFillsItsProgressBar) {
     ad->LoadAd();
     Frames(1);
     ad->Show();
-    Frames(16);  // 2 of 4 seconds
-    auto px = Shot("rewarded_half");
-    Frames(20);
-    Shot("rewarded_earned");
-    (void)px;
+    // Points along the bar's middle line, a quarter and three quarters of the way along.
+    const Rect bar = LayoutFullScreen(Vec2(W, H)).progress;
+    const int y = int(bar.y + bar.height / 2);
+    const int quarter = int(bar.x + bar.width * 0.25f),
+              threeQuarters = int(bar.x + bar.width * 0.75f);
+    auto near = [](Px p, int r, int g, int b) {
+        return std::abs(p.r - r) <= 12 && std::abs(p.g - g) <= 12 && std::abs(p.b - b) <= 12;
+    };
+    const Px amber{242, 184, 26}, track{209, 209, 204}, green{51, 191, 77};
+
+    Frames(16);  // 2 of 4 seconds: half full, in amber
+    auto half = Shot("rewarded_half");
+    Px a = At(half, quarter, y), b = At(half, threeQuarters, y);
+    EXPECT_TRUE(near(a, amber.r, amber.g, amber.b)) << a.r << "," << a.g << "," << a.b;
+    EXPECT_TRUE(near(b, track.r, track.g, track.b)) << b.r << "," << b.g << "," << b.b;
+
+    Frames(20);  // past 4 seconds: full, and green once earned
+    auto earned = Shot("rewarded_earned");
+    for (int x : {quarter, threeQuarters}) {
+        Px p = At(earned, x, y);
+        EXPECT_TRUE(near(p, green.r, green.g, green.b))
+            << x << ": " << p.r << "," << p.g << "," << p.b;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/anim/anim_fixture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace engine::test {
 namespace {
@@ -157,12 +158,12 @@ TEST_F(AnimAnimator, LookLayerRaisesTheHandsToTheEyes) {
     EXPECT_LT(Bone(HumanoidBone::Hand_L)->position().y, 0.6f * h)
         << "a layer at weight 0 does nothing";
 
-    int errors = 0;
-    int sink = Log::AddSink([&](LogLevel l, std::string_view) { errors += l == LogLevel::Error; });
+    fixtures::LogCapture log;
     animator->SetLayerWeight(2, 1);
     animator->SetLayerWeight(0, NAN);
     animator->SetMoveSpeed(-1);
-    Log::RemoveSink(sink);
+    log.Stop();
+    const int errors = log.Count(LogLevel::Error);
     EXPECT_EQ(errors, 3);
     EXPECT_EQ(animator->GetLayerWeight(0), 1);
     EXPECT_EQ(animator->moveSpeed(), 1);

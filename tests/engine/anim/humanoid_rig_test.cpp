@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/anim/anim_fixture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace engine::test {
 namespace {
@@ -60,10 +61,10 @@ TEST_F(AnimRig, FindsTheBonesOfACopiedFigure) {
     EXPECT_FALSE(FindHumanoidRig(root->transform(), found));
     EXPECT_EQ(found.bones[0], rig.bones[0]) << "left untouched on failure";
 
-    int errors = 0;
-    int sink = Log::AddSink([&](LogLevel l, std::string_view) { errors += l == LogLevel::Error; });
+    fixtures::LogCapture log;
     HumanoidRig bad = BuildHumanoidRig(nullptr, -3);
-    Log::RemoveSink(sink);
+    log.Stop();
+    const int errors = log.Count(LogLevel::Error);
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(bad.height, 1.75f);
 }

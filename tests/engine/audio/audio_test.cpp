@@ -8,6 +8,7 @@
 
 #include "engine/res/res.h"
 #include "tests/engine/audio/wav_fixture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace engine::test {
 namespace {
@@ -142,16 +143,12 @@ TEST_F(AudioTest, GeneratedSoundsAreFoundAfterTheAssets) {
 }
 
 TEST_F(AudioTest, BadSoundsGiveNoClipAndALogLine) {
-    std::vector<std::string> lines;
-    Log::SetStderr(false);
-    const int sink = Log::AddSink([&](LogLevel level, std::string_view l) {
-        if (level >= LogLevel::Error) lines.emplace_back(l);
-    });
+    fixtures::LogCapture log(LogLevel::Error);
     EXPECT_FALSE(Resources::Load<AudioClip>("SFX/broken"));
     EXPECT_FALSE(Resources::Load<AudioClip>("SFX/nothing here"));
     EXPECT_FALSE(AudioClip::LoadResource("../outside"));
-    Log::RemoveSink(sink);
-    Log::SetStderr(true);
+    log.Stop();
+    const std::vector<std::string> lines = log.Lines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[0].find("broken.wav"), std::string::npos);
     EXPECT_NE(lines[1].find("SFX/nothing here"), std::string::npos);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "tests/fixtures/log_capture.h"
 
 using namespace engine;
 
@@ -125,16 +126,12 @@ TEST_F(LifecycleTest, AThrowingComponentIsLoggedAndTheFrameGoesOn) {
     struct Thrower : Component {
         void Update() override { throw std::runtime_error("boom"); }
     };
-    std::vector<std::string> errors;
-    int sink = Log::AddSink([&](LogLevel l, std::string_view m) {
-        if (l == LogLevel::Error) errors.emplace_back(m);
-    });
-    Log::SetStderr(false);
+    fixtures::LogCapture log;
     GameObject::Create("Bad")->AddComponent<Thrower>();
     GameObject::Create("Good")->AddComponent<Tracer>("good");
     scene.RunFrame(0.001f);
-    Log::SetStderr(true);
-    Log::RemoveSink(sink);
+    log.Stop();
+    const std::vector<std::string> errors = log.Lines(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Bad"), std::string::npos);
     EXPECT_NE(errors[0].find("boom"), std::string::npos);

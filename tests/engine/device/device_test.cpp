@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/core.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace engine::test {
 namespace {
@@ -111,16 +112,14 @@ TEST_F(DeviceTest, HapticKindsFeelDistinctAndAreLogged) {
     EXPECT_LT(light.strength, medium.strength);
     EXPECT_LT(medium.strength, heavy.strength);
 
-    std::vector<std::string> lines;
     Log::SetLevel(LogLevel::Debug);
-    Log::SetStderr(false);
-    const int sink = Log::AddSink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
+    fixtures::LogCapture log;
     const int before = Device::HapticsPlayed();
     Device::PlayHaptic(HapticKind::Success);
     Device::Vibrate();
     Device::PlayHaptic(HapticKind(42));
-    Log::RemoveSink(sink);
-    Log::SetStderr(true);
+    log.Stop();
+    const std::vector<std::string> lines = log.Lines();
     Log::SetLevel(LogLevel::Info);
     EXPECT_EQ(Device::HapticsPlayed(), before + 2);
     ASSERT_EQ(lines.size(), 3u);

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "tests/engine/nav/nav_fixture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace engine::test {
 namespace {
@@ -54,9 +55,7 @@ TEST_F(NavMeshTest, TurnedBoxesAreCutOutAlongTheirOwnAxes) {
 }
 
 TEST_F(NavMeshTest, MalformedSourcesBuildNothingAndSaySo) {
-    std::vector<std::string> lines;
-    Log::SetStderr(false);
-    const int sink = Log::AddSink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
+    fixtures::LogCapture log;
     NavMeshSource badIndex = Yard();
     badIndex.groundTriangles.back() = 9;
     NavMeshSource flatBox = Yard({{.center = {0, 0, 0}, .halfExtents = {1, 0, 1}}});
@@ -65,8 +64,8 @@ TEST_F(NavMeshTest, MalformedSourcesBuildNothingAndSaySo) {
     NavMeshSource allBlocked = Yard({{.center = {0, 1, 0}, .halfExtents = {12, 1, 12}}});
     for (const NavMeshSource* s : {&badIndex, &flatBox, &nan, &allBlocked})
         EXPECT_FALSE(NavMesh::Build(*s));
-    Log::RemoveSink(sink);
-    Log::SetStderr(true);
+    log.Stop();
+    const std::vector<std::string> lines = log.Lines();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_NE(lines[0].find("index 9"), std::string::npos);
     EXPECT_NE(lines[1].find("box 0"), std::string::npos);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/physics/physics_fixture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace engine::test {
 namespace {
@@ -67,16 +68,14 @@ TEST_F(PhysicsJoints, ConeTwistKeepsTheSwingInsideItsCone) {
 TEST_F(PhysicsJoints, BadJointsAreRefused) {
     Rigidbody* anchor = Anchor();
     Rigidbody* bar = Bar();
-    std::vector<std::string> errors;
-    int sink = Log::AddSink([&](LogLevel l, std::string_view s) {
-        if (l == LogLevel::Error) errors.emplace_back(s);
-    });
+    fixtures::LogCapture log;
     EXPECT_FALSE(Physics::AddHinge(*bar, *bar, {0, 0, 0}, {0, 0, 1}, 0, 10).IsValid());
     EXPECT_FALSE(Physics::AddHinge(*anchor, *bar, {0, 0, 0}, {0, 0, 1}, 10, 0).IsValid());
     EXPECT_FALSE(Physics::AddConeTwist(*anchor, *bar, {0, 0, 0}, {0, 0, 0}, 10, 10, 10).IsValid());
     bar->gameObject()->SetActive(false);
     EXPECT_FALSE(Physics::AddConeTwist(*anchor, *bar, {0, 0, 0}, {1, 0, 0}, 10, 10, 10).IsValid());
-    Log::RemoveSink(sink);
+    log.Stop();
+    const std::vector<std::string> errors = log.Lines(LogLevel::Error);
     EXPECT_EQ(errors.size(), 4u);
     EXPECT_EQ(Physics::JointCount(), 0);
 }

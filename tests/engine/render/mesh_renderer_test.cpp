@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/mesh_builder.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace engine {
 namespace {
@@ -102,14 +103,12 @@ TEST_F(MeshRendererTest, SkinningMovesVerticesWithTheirBonesAndBlendsWeights) {
 }
 
 TEST_F(MeshRendererTest, MoreBonesThanTheShaderHoldsAreCutWithAMessage) {
-    std::vector<std::string> lines;
-    Log::SetStderr(false);
-    int sink = Log::AddSink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
+    fixtures::LogCapture log;
     auto* skin = GameObject::Create("s")->AddComponent<SkinnedMeshRenderer>(meshes::Box(), red);
     std::vector<Ref<Transform>> bones(40, Ref<Transform>(skin->transform()));
     skin->SetBonesAtCurrentPose(bones);
-    Log::RemoveSink(sink);
-    Log::SetStderr(true);
+    log.Stop();
+    const std::vector<std::string> lines = log.Lines();
     EXPECT_EQ(skin->bones().size(), size_t(Mesh::kMaxBones));
     EXPECT_EQ(skin->bindPoses().size(), size_t(Mesh::kMaxBones));
     ASSERT_EQ(lines.size(), 1u);

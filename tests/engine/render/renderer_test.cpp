@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/engine/render/render_fixture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace engine::test {
 namespace {
@@ -359,8 +360,7 @@ TEST_F(OffscreenTest, ObjectsOutsideTheViewAreNotDrawnButBonesCarryABodyIntoIt) 
 }
 
 TEST_F(OffscreenTest, MalformedMeshIsSkippedWithAMessageAndTheRestStillDraws) {
-    std::vector<std::string> lines;
-    int sink = Log::AddSink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
+    fixtures::LogCapture log;
     auto bad = meshes::Box();
     bad->indices.push_back(9999);
     bad->indices.push_back(0);
@@ -368,7 +368,8 @@ TEST_F(OffscreenTest, MalformedMeshIsSkippedWithAMessageAndTheRestStillDraws) {
     AddMesh(bad, {0, 1, 0, 1}, {0, 0, -1});
     AddMesh(meshes::Box(), {1, 0, 0, 1});
     auto px = Frame();
-    Log::RemoveSink(sink);
+    log.Stop();
+    const std::vector<std::string> lines = log.Lines();
     EXPECT_TRUE(ColourIs(At(px, W / 2, H / 2), 255, 0, 0));
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines[0].find("index"), std::string::npos) << lines[0];

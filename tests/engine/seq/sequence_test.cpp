@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
+#include "tests/fixtures/log_capture.h"
 
 using namespace engine;
 
@@ -169,13 +170,11 @@ TEST_F(SequenceTest, AThrowingSequenceIsLoggedAndDropped) {
         }
     };
     auto* t = GameObject::Create("T")->AddComponent<T>();
-    std::string seen;
-    int sink = Log::AddSink([&](LogLevel, std::string_view m) { seen = m; });
-    Log::SetStderr(false);
+    fixtures::LogCapture log;
     t->StartSequence(t->Go());
     Frames(2);
-    Log::SetStderr(true);
-    Log::RemoveSink(sink);
+    log.Stop();
+    const std::string seen = log.Last();
     EXPECT_NE(seen.find("bad step"), std::string::npos);
     EXPECT_EQ(t->RunningSequences(), 0u);
 }

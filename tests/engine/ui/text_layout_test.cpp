@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/font.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace engine {
 namespace {
@@ -155,11 +156,7 @@ TEST(TextLayoutTest, BadUtf8BecomesReplacementCharacters) {
 }
 
 TEST(TextLayoutTest, MissingFontFilesAreLoggedAndTextStillLaysOut) {
-    std::vector<std::string> errors;
-    const int sink = Log::AddSink([&](LogLevel level, std::string_view line) {
-        if (level >= LogLevel::Error) errors.emplace_back(line);
-    });
-    Log::SetStderr(false);
+    fixtures::LogCapture log(LogLevel::Error);
     FontConfig broken;
     broken.regular = {{"/nonexistent/NoSuchFont.ttf", 0, false}};
     broken.bold = broken.regular;
@@ -167,8 +164,8 @@ TEST(TextLayoutTest, MissingFontFilesAreLoggedAndTextStillLaysOut) {
     const TextLayout l = LayoutText("Box 方框", Box(10000));
     auto tex = RasteriseText(l);
     Fonts::Setup(FontConfig{});
-    Log::RemoveSink(sink);
-    Log::SetStderr(true);
+    log.Stop();
+    const std::vector<std::string> errors = log.Lines();
 
     ASSERT_EQ(l.lines.size(), 1u);
     EXPECT_GT(l.width, 0);

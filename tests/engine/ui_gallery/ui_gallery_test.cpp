@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace engine {
 namespace {
@@ -66,14 +67,10 @@ TEST_F(UiGalleryTest, OneLanguageShowsOneColumnAndAnUnknownOneAllThree) {
     EXPECT_EQ(Count<Dropdown>(root), 1u);
     EXPECT_EQ(root->GetComponentInChildren<Dropdown>()->value(), 2);
     scene.Clear();
-    std::vector<std::string> warnings;
-    const int sink = Log::AddSink([&](LogLevel l, std::string_view s) {
-        if (l == LogLevel::Warning) warnings.emplace_back(s);
-    });
-    Log::SetStderr(false);
+    fixtures::LogCapture log;
     root = BuildUiGallery(scene, "Klingon");
-    Log::SetStderr(true);
-    Log::RemoveSink(sink);
+    log.Stop();
+    const std::vector<std::string> warnings = log.Lines(LogLevel::Warning);
     EXPECT_EQ(Count<Dropdown>(root), 3u);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("Klingon"), std::string::npos);

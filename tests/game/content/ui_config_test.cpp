@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ui/ui_manager.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/startup_fixture.h"
 
 namespace game {
@@ -180,13 +181,11 @@ TEST_P(StartUpBadContentTest, StopsBeforeTheFlagWithOneLineAndTouchesNoProfileKe
     content.Write();
     StaticData::deleteall = 1;  // not even the erase may run
     UserData::SetGold(77);
-    std::vector<std::string> logged;
-    int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view line) {
-        if (level >= engine::LogLevel::Error) logged.emplace_back(line);
-    });
+    fixtures::LogCapture log(engine::LogLevel::Error);
     StartUpResult r = Launch();
     Frames(2);
-    engine::Log::RemoveSink(sink);
+    log.Stop();
+    const std::vector<std::string> logged = log.Lines();
 
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(Config().IsLoadedDone());

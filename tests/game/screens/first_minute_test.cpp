@@ -2,9 +2,10 @@
 // screen, the currency bar and the prompt.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include "game/world/fp_game.h"
 #include "game/world/fp_game_tra.h"
-#include <unistd.h>
+#include "game/world/fp_player.h"
 
 #include <filesystem>
 
@@ -156,22 +157,23 @@ TEST_F(FirstMinuteTest, TheIntroShowsTheTitleThenTheButtonAndTheButtonStartsTheF
 TEST_F(FirstMinuteTest, EveryOpeningOfTheMainPanelRebuildsTheBackdropOfTargetZero) {
     std::vector<std::string> calls;
     UI_Main::world.createCity = [&](int id) { calls.push_back("city " + std::to_string(id)); };
-    UI_Main::world.createCamera = [&](int id) { calls.push_back("camera " + std::to_string(id)); };
-    UI_Main::world.hideWeapon = [&] { calls.push_back("weapon"); };
     Start();
-    GameObject* world = GameObject::Create("FP_GameTra", nullptr, false);
-    auto* tra = world->AddComponent<FP_GameTra>();
-    tra->m_Person_Tra = GameObject::Create("Persons", world->transform())->transform();
-    world->SetActive(true);
+    FP_GameTra* tra = FP_GameTra::instance;
+    ASSERT_NE(tra, nullptr) << "the scene holds the level world";
+    ASSERT_NE(FP_Player::instance, nullptr);
     Frames(1);
-    const std::vector<std::string> once = {"city 0", "camera 0", "weapon"};
     for (int opening = 1; opening <= 2; ++opening) {
         calls.clear();
+        FP_Player::instance->OnShow_Weapon_True();
         GameObject::Create("Bystander", tra->m_Person_Tra.Get());
         UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
         EXPECT_EQ(tra->m_Person_Tra->childCount(), 0) << "the holders are cleared first";
-        EXPECT_EQ(calls, once) << "opening " << opening;
+        EXPECT_EQ(calls, std::vector<std::string>{"city 0"}) << "opening " << opening;
+        EXPECT_FALSE(FP_Player::instance->animator->GetBool(FP_Player::Anim_Show))
+            << "the weapon goes down";
         Frames(60);
+        ASSERT_TRUE(FP_Player::instance->m_Weapon_Obj);
+        EXPECT_FALSE(FP_Player::instance->m_Weapon_Obj->activeSelf()) << "and out of sight";
         UIManager::CloseUIByID(UIID::UI_Main);  // as the way back from the pause screen does
     }
 }

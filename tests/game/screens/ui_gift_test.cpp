@@ -360,6 +360,30 @@ TEST_F(GiftTest, ReturningResumesAPausedLevelAndAfterAWinBringsTheLargeBannerBac
     EXPECT_EQ(UserData::GetFirstEvent("First_GiftGoSelectTarget"), 1);
 }
 
+TEST_F(GiftTest, APrizeIsPaidOnceWhetherItsDrawIsCutOffOrItsRecordIsSettledFirst) {
+    Start();
+    SetSlots(Fragments());
+    UserData::SetScopeDebris(0);
+    UserData::SetGold(5000);
+    UI_Gift* gift = OpenGift(0);
+    gift->OnClick_GoldLotto_Btn();
+    Seconds(2);
+    UIManager::CloseUIByID(UIID::UI_Gift);  // the light still runs
+    EXPECT_EQ(UserData::GetScopeDebris(), 10) << "paid as the draw is cut off";
+    EXPECT_TRUE(UserData::GetOwedGifts().empty());
+    gift = OpenGift(0);
+    EXPECT_FALSE(gift->isLottoing) << "the screen is not left stuck";
+
+    // A collect in flight whose record a settlement paid meanwhile credits nothing more.
+    gift->OnClick_GoldLotto_Btn();
+    FinishDraw(gift);
+    UIManager::GetUi(UIID::UI_Gain)->GetComponent<UI_Gain>()->OnClick_Close_Btn();
+    UI_Gain::PayOwedGifts();
+    EXPECT_EQ(UserData::GetScopeDebris(), 20);
+    Seconds(1.1f);
+    EXPECT_EQ(UserData::GetScopeDebris(), 20);
+}
+
 // A kill at any moment of a draw leaves the profile wholly before it or wholly after it. The
 // kill is a full disk from a given frame on (nothing more reaches the file), then the next
 // launch on what the file holds; the launch pays a prize left owed.

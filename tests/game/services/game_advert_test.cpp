@@ -15,6 +15,7 @@
 #include "game/tables/static_data.h"
 #include "game/services/statistic_data.h"
 #include "tests/fixtures/profile_fixture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace game {
 namespace {
@@ -181,11 +182,10 @@ TEST_F(GameAdvertTest, BadSettingsAreRefusedNamingTheFieldAndTheGamePlaysOnWitho
     }
 
     // The controller warns once and carries on: every load is refused, nothing is shown.
-    std::vector<std::string> lines;
-    int sink =
-        engine::Log::AddSink([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+    fixtures::LogCapture log;
     GameAdvert& ad = Boot();
-    engine::Log::RemoveSink(sink);
+    log.Stop();
+    const std::vector<std::string> lines = log.Lines();
     EXPECT_THAT(lines, ::testing::Contains(::testing::HasSubstr("no advert can be loaded")));
     ad.IsShowInterstitial(500, "GameWin");
     bool paid = false;
@@ -267,6 +267,34 @@ TEST_F(GameAdvertTest, FreshInstallFirstDrawingShowsTheInterstitialAndPausesTheG
     ad.IsShowInterstitial(StaticData::AD_GameWinVar, "GameWin");
     EXPECT_EQ(ad.advertVar, 60);
     EXPECT_EQ(ad.advertType, 0);
+}
+
+// An advert counts only once it is on screen: a show the network refuses (here, adverts loaded
+// before the network was set up again) is not counted, reported or taken off the meter, and its
+// reward routine is not kept.
+TEST_F(GameAdvertTest, AShowTheNetworkRefusesIsNotCountedReportedOrTakenOffTheMeter) {
+    GameAdvert& ad = Boot();
+    ASSERT_TRUE(ad.interstitial && ad.interstitial->IsLoaded());
+    ASSERT_TRUE(ad.reward_List.at(0)->IsLoaded());
+    MobileAds::Shutdown();
+    MobileAds::Setup(scene(), config);
+    fixtures::LogCapture log;
+
+    ad.IsShowInterstitial(200, "GameWin");
+    bool paid = false;
+    ad.ShowRequestRewardBasedVideo("DoubleDraw", [&] { paid = true; });
+    Seconds(1);
+    log.Stop();
+    EXPECT_FALSE(MobileAds::IsShowingFullScreen());
+    EXPECT_EQ(ad.advertVar, 200) << "the meter keeps its value for the next step";
+    EXPECT_EQ(ad.advertType, 0);
+    EXPECT_EQ(UserData::GetLookADsSum(), 0);
+    EXPECT_EQ(UserData::GetLookRewardADsSum(), 0);
+    EXPECT_THAT(Events(), IsEmpty());
+    EXPECT_FALSE(paid);
+    EXPECT_FALSE(ad.action) << "no reward routine is kept for an advert that never showed";
+    EXPECT_TRUE(Running());
+    EXPECT_TRUE(log.Contains("ignored")) << "the network says why";
 }
 
 struct Band {
@@ -351,11 +379,10 @@ TEST_F(GameAdvertTest, AnInterstitialStillLoadingLetsTheMeterGrowAndTheFirstStep
 
 TEST_F(GameAdvertTest, AFailedInterstitialIsLoggedAndNotRetried) {
     online = false;
-    std::vector<std::string> lines;
-    int sink =
-        engine::Log::AddSink([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+    fixtures::LogCapture log;
     GameAdvert& ad = Boot();
-    engine::Log::RemoveSink(sink);
+    log.Stop();
+    const std::vector<std::string> lines = log.Lines();
     EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith(
                            "HandleFailedToReceiveAd event received with message: Network error")));
     auto failed = ad.interstitial;
@@ -469,12 +496,11 @@ TEST_F(GameAdvertTest, WhileAFullScreenAdvertIsOpenNoOtherShowsAndNothingIsCount
 TEST_F(GameAdvertTest, AFailedShowIsLoggedAndReportedUnderTheRequestsNameAndPaysNothing) {
     GameAdvert& ad = Boot();
     auto pool = ad.reward_List;
-    std::vector<std::string> lines;
-    int sink =
-        engine::Log::AddSink([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+    fixtures::LogCapture log;
     ad.awardName = "RefreshGift";
     ad.HandleRewardedAdFailedToShow({engine::AdErrorCode::Internal, "renderer lost"});
-    engine::Log::RemoveSink(sink);
+    log.Stop();
+    const std::vector<std::string> lines = log.Lines();
     EXPECT_THAT(lines, ElementsAre("HandleRewardedAdFailedToShow event received with message: "
                                    "renderer lost"));
     EXPECT_THAT(Events(), ElementsAre("log Advert_FailShow Advert=RefreshGift",
@@ -579,6 +605,19 @@ TEST_F(GameAdvertTest, TheBatchCountLeaksOneEveryTenSecondsOutsideAPause) {
     EXPECT_EQ(ad.loadNum, 0);
     Seconds(10.1f);
     EXPECT_EQ(ad.loadNum, 0) << "never below 0";
+}
+
+TEST_F(GameAdvertTest, PacingCountsFrameTimeAndStandsStillWhileTheGameClockIsStopped) {
+    GameAdvert& ad = Boot();
+    ad.loadNum = 3;
+    ad.time = 0;
+    Time::setTimeScale(0);
+    Seconds(15);
+    EXPECT_EQ(ad.loadNum, 3) << "no leak while the game clock is stopped";
+    EXPECT_FLOAT_EQ(ad.time, 0);
+    Time::setTimeScale(1);
+    Seconds(10.2f);
+    EXPECT_EQ(ad.loadNum, 2);
 }
 
 TEST_F(GameAdvertTest, OnlyAWhollyFailedPoolAsksForANewBatch) {

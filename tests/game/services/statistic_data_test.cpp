@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/analytics/analytics.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/profile_fixture.h"
 
 namespace game {
@@ -218,14 +219,13 @@ TEST_F(StatisticDataTest, ProfileMilestonesAndFirstTimeEventsArriveOnce) {
 }
 
 TEST_F(StatisticDataTest, TheDeveloperKeyComesFromTheSettingsAndIsNeverWrittenOrLogged) {
-    std::vector<std::string> logged;
-    int sink =
-        engine::Log::AddSink([&](engine::LogLevel, std::string_view l) { logged.emplace_back(l); });
+    fixtures::LogCapture log;
     engine::Log::SetLevel(engine::LogLevel::Debug);
     StatisticData& s = Create();
     s.OnStatistic_LevelStart(1);
     engine::Log::SetLevel(engine::LogLevel::Info);
-    engine::Log::RemoveSink(sink);
+    log.Stop();
+    const std::vector<std::string> logged = log.Lines();
 
     EXPECT_EQ(s.appKey, "TestKeyAbcdefghij12345");
     EXPECT_EQ(s.appID_Android, "org.test.game");
@@ -252,14 +252,12 @@ TEST_F(StatisticDataTest, BadOrMissingSettingsSilenceOnlyTheAttributionService) 
         content.Write();
         stats = nullptr;
         OpenPrefs();  // the next run reads the settings again
-        std::vector<std::string> warnings;
-        int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view l) {
-            if (level == engine::LogLevel::Warning) warnings.emplace_back(l);
-        });
+        fixtures::LogCapture log;
         StatisticData& s = Create();
         Events();
         s.OnStatistic_BannerView();
-        engine::Log::RemoveSink(sink);
+        log.Stop();
+        const std::vector<std::string> warnings = log.Lines(engine::LogLevel::Warning);
         EXPECT_THAT(Events(), ElementsAre("log Show_BannerView BannerView=1")) << c.mentions;
         ASSERT_FALSE(warnings.empty());
         EXPECT_NE(warnings.front().find(c.mentions), std::string::npos) << warnings.front();

@@ -1,4 +1,5 @@
 #include "game/ui/ui_manager.h"
+#include "tests/fixtures/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -161,13 +162,11 @@ TEST_F(UIManagerTest, AnimatedCloseWaitsHalfASecond) {
 }
 
 TEST_F(UIManagerTest, ClosingANonPanelOnlyLogs) {
-    std::string line;
-    int sink = Log::AddSink([&](LogLevel, std::string_view m) { line = m; });
-    Log::SetStderr(false);
+    fixtures::LogCapture log;
     GameObject* plain = GameObject::Create("JustAnObject");
     UIManager::CloseUI(plain, false);
-    Log::SetStderr(true);
-    Log::RemoveSink(sink);
+    log.Stop();
+    const std::string line = log.Last();
     EXPECT_EQ(line, "关闭的界面的名称:JustAnObject");
     EXPECT_TRUE(plain->activeSelf());
 }

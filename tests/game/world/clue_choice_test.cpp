@@ -40,7 +40,8 @@ TEST(ClueChoice, ALookAlikeWearsOneRevealedClueAndRedrawsTheOthersOutOfTheReveal
     {
         ScriptedDraws draws({0, /*face*/ 2, /*hair*/ 0, 1, /*legs*/ 0});
         EXPECT_EQ(Ids(ChooseLookAlikeClues(revealed, d.dic)), (std::vector<int>{1, 13, 22, 31}));
-        EXPECT_EQ(draws.asked, (std::vector<std::string>{"[0,2)", "[0,3)", "[0,3)", "[0,3)", "[0,3)"}));
+        EXPECT_EQ(draws.asked,
+                  (std::vector<std::string>{"[0,2)", "[0,3)", "[0,3)", "[0,3)", "[0,3)"}));
     }
     {
         // s = R[1] (hair 21): body redrawn past 1, and hair is 21 without a draw.

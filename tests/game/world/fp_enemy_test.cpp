@@ -80,8 +80,7 @@ TEST_F(PersonTest, StatesWithoutTheirPointsOrVehicleFallBack) {
     EXPECT_EQ(stander->curState, EnemyState::Stand);
     EXPECT_EQ(stander->personState, PersonState::Idle);
     // ByVehicle with no vehicle: runs its escape points at once, and on without a pause.
-    FP_Enemy* runner =
-        Person(Spawn({0, 0, 2}, {}, {{3, 0, 2}, {-3, 0, 2}}, EnemyState::ByVehicle));
+    FP_Enemy* runner = Person(Spawn({0, 0, 2}, {}, {{3, 0, 2}, {-3, 0, 2}}, EnemyState::ByVehicle));
     EXPECT_EQ(runner->curState, EnemyState::Combat);
     EXPECT_EQ(runner->personState, PersonState::Run);
     EXPECT_EQ(runner->curTargetPos, Vec3(3, 0, 2));
@@ -176,8 +175,8 @@ TEST_F(PersonTest, GarmentLayoutsFollowTheMaterialType) {
         int clue;
         bool skinFirst, skinSecond, secondEmpty;
     };
-    for (Case c : {Case{1, false, false, true}, Case{2, true, false, false},
-                   Case{3, false, true, false}}) {
+    for (Case c :
+         {Case{1, false, false, true}, Case{2, true, false, false}, Case{3, false, true, false}}) {
         const ClueData& d = *Clue(c.clue);
         e->SetClue(d);
         const auto& slots = R(e->m_Body_Obj)->sharedMaterials();

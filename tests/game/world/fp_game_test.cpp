@@ -32,10 +32,9 @@ TEST_F(AssignmentTest, GeneratedLevelDrawsFeaturesThenCountsAndPositionsInThatOr
     ScriptedDraws draws({0, 1, 2, 0, 2, 0, 1, 0, /**/ 2, 0, 0, /**/ 3, 3, 1, 1});
     fp->SetTargetID(2);
 
-    EXPECT_EQ(draws.asked, (std::vector<std::string>{
-                               "[0,3)", "[0,2)", "[0,3)", "[0,2)", "[0,3)", "[0,2)", "[0,3)",
-                               "[0,2)", "[2,4)", "[0,4)", "[0,3)", "[2,4)", "[0,4)", "[0,3)",
-                               "[0,2)"}));
+    EXPECT_EQ(draws.asked, (std::vector<std::string>{"[0,3)", "[0,2)", "[0,3)", "[0,2)", "[0,3)",
+                                                     "[0,2)", "[0,3)", "[0,2)", "[2,4)", "[0,4)",
+                                                     "[0,3)", "[2,4)", "[0,4)", "[0,3)", "[0,2)"}));
     EXPECT_EQ(fp->levelType, 0);
     EXPECT_EQ(fp->targetID, 2);
     EXPECT_EQ(fp->enemyNums, (std::vector<std::string>{"2", "1"}));

@@ -1,23 +1,23 @@
-// Composes every interface picture into one contact sheet, written to
-// <build>/art_contact_sheet.png with a half-size copy (art_contact_sheet_half.png) for judging the
-// icons at phone size. 9-slice pictures are shown stretched to a wide button as screens use them.
+// art_contact_sheet [OUT_DIR]: composes every interface picture into one contact sheet, written to
+// OUT_DIR/art_contact_sheet.png (the current folder by default) with a half-size copy
+// (art_contact_sheet_half.png) for judging the icons at phone size. 9-slice pictures are shown stretched to a wide button as screens use them.
 // Sections: everything on the card colour; then the icons on navy and on the primary orange, the
 // colours they sit on in the screens.
 #include <stb/stb_image_write.h>
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <tuple>
 #include <vector>
 
 #include "engine/res/res.h"
 #include "engine/ui/sprite.h"
 #include "game/art/interface_art.h"
 
-namespace game::art {
 namespace {
+using namespace game::art;
 
 using engine::Resources;
 using engine::Sprite;
@@ -99,7 +99,14 @@ private:
     std::vector<Vec4> px_;
 };
 
-TEST(ContactSheet, ComposesEveryPictureIntoOnePng) {
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: art_contact_sheet [OUT_DIR]\n");
+        return 2;
+    }
+    const std::filesystem::path dir = argc == 2 ? argv[1] : ".";
     Resources::ClearAssets();
     RegisterInterfaceArt();
     const auto& paths = InterfaceArtPaths();
@@ -120,7 +127,10 @@ TEST(ContactSheet, ComposesEveryPictureIntoOnePng) {
     sheet.FillRect(0, 0, width, rowsA * kCell, card);
     for (size_t i = 0; i < paths.size(); ++i) {
         auto s = Resources::Load<Sprite>(paths[i]);
-        ASSERT_TRUE(s) << paths[i];
+        if (!s) {
+            std::fprintf(stderr, "art_contact_sheet: no picture %s\n", paths[i].c_str());
+            return 1;
+        }
         const int cx = int(i % kCols) * kCell, cy = int(i / kCols) * kCell;
         // A faint cell frame so the extent of each picture shows.
         sheet.FillRect(cx + 2, cy + 2, kCell - 4, kCell - 4, {0.90f, 0.88f, 0.83f, 1});
@@ -223,15 +233,17 @@ TEST(ContactSheet, ComposesEveryPictureIntoOnePng) {
         draw(kIconGift, sx + 650, 650, 120, 120);
         draw(kEffectRays, sx + 560, 60, 400, 400);
     }
-    const char* bin = std::getenv("SS_BINARY_DIR");
-    const std::filesystem::path dir = bin ? bin : ".";
     const auto full = sheet.Bytes(1), half = sheet.Bytes(2);
-    ASSERT_TRUE(stbi_write_png((dir / "art_contact_sheet.png").c_str(), width, height, 3,
-                               full.data(), width * 3));
-    ASSERT_TRUE(stbi_write_png((dir / "art_contact_sheet_half.png").c_str(), width / 2, height / 2,
-                               3, half.data(), (width / 2) * 3));
+    for (const auto& [name, w, h, bytes] :
+         {std::tuple{"art_contact_sheet.png", width, height, &full},
+          std::tuple{"art_contact_sheet_half.png", width / 2, height / 2, &half}}) {
+        const std::filesystem::path file = dir / name;
+        if (!stbi_write_png(file.c_str(), w, h, 3, bytes->data(), w * 3)) {
+            std::fprintf(stderr, "art_contact_sheet: cannot write %s\n", file.c_str());
+            return 1;
+        }
+        std::printf("%s\n", file.c_str());
+    }
     Resources::ClearAssets();
+    return 0;
 }
-
-}  // namespace
-}  // namespace game::art

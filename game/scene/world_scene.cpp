@@ -1,0 +1,94 @@
+#include "game/scene/world_scene.h"
+
+#include "engine/res/res.h"
+#include "engine/ui/ui.h"
+#include "game/scene/templates/equipment_templates.h"
+#include "game/scene/templates/person_template.h"
+#include "game/scene/templates/player_rig.h"
+#include "game/screens/progression_world.h"
+#include "game/tables/award_type.h"
+#include "game/world/fp_game.h"
+#include "game/world/fp_game_tra.h"
+#include "game/world/fp_player.h"
+
+namespace game::scene {
+using namespace engine;
+
+namespace {
+
+GameObject* BuildHolders() {
+    GameObject* world = GameObject::Create("FP_GameTra", nullptr, false);
+    auto* tra = world->AddComponent<FP_GameTra>();
+    for (auto [name, slot] : {std::pair{"PlayerBullet", &tra->m_PlayerBullet_Tra},
+                              {"EnemyBullet", &tra->m_EnemyBullet_Tra},
+                              {"Enemy", &tra->m_Enemy_Tra},
+                              {"DeathEnemy", &tra->m_DeathEnemy_Tra},
+                              {"Person", &tra->m_Person_Tra},
+                              {"City", &tra->m_City_Tra},
+                              {"Obstacle", &tra->m_Obstacle_Tra}})
+        *slot = GameObject::Create(name, world->transform())->transform();
+    world->SetActive(true);
+    return world;
+}
+
+/// The level controller sits on a canvas of its own above every panel: the award icons it
+/// sends flying are its children and pass over the whole interface.
+GameObject* BuildController() {
+    Canvas* canvas = ui::CreateCanvas("FP_Game");
+    canvas->sortOrder = 50;
+    GameObject* obj = canvas->gameObject();
+    obj->SetActive(false);
+    auto* game = obj->AddComponent<FP_Game>();
+    game->playerBulletPrefab = ObjTemplate{kPlayerBulletTemplate};
+    game->enemyPrefab = ObjTemplate{kPersonTemplate};
+    game->winEffectPrefab = ObjTemplate{kWinEffectTemplate};
+    game->runAwayPrefab = ObjTemplate{kEscapeMarkerTemplate};
+    for (size_t type = 0; type < 5; ++type) {
+        game->m_Award_Sprites[type] = Resources::Load<Sprite>(AwardSpritePaths()[type]);
+        game->m_AddAward_Prefabs[type] = ObjTemplate{kAwardIconTemplates[type]};
+    }
+    obj->SetActive(true);
+    return obj;
+}
+
+/// The progression panels reach the player and the award fly-in through the level controller.
+void WireProgression() {
+    ProgressionWorld& w = progression::World();
+    w.reArmWeapon = [] {
+        if (FP_Player::instance) FP_Player::instance->OnInit_Weapon();
+    };
+    w.reArmPendant = [] {
+        if (FP_Player::instance) FP_Player::instance->OnInit_Pendant();
+    };
+    w.setAwardObj = [](Image* image, Text* text, int type, int num) {
+        if (FP_Game::instance) FP_Game::instance->SetAwardObj(image, text, type, num);
+    };
+    w.addAwardAnim = [](int type, int num, Vec3 start, Vec3 end, int createNum,
+                        std::function<void()> credit) {
+        if (FP_Game::instance) {
+            FP_Game::instance->OnAddAwardAnim(type, num, start, end, createNum, std::move(credit));
+        } else if (award_type::IsWholeItem(type)) {
+            progression::GrantItem(type, num);
+        } else if (credit) {
+            credit();
+        } else {
+            progression::CreditAward(type, num);
+        }
+    };
+}
+
+}  // namespace
+
+LevelWorld BuildLevelWorld(GameObject* cameraObj) {
+    RegisterEquipmentTemplates();
+    RegisterPersonTemplate();
+    if (auto catalog = LoadPartCatalog()) RegisterHandItemTemplates(*catalog);
+    LevelWorld out;
+    out.holders = BuildHolders();
+    out.controller = BuildController();
+    BuildPlayerRig(cameraObj);
+    WireProgression();
+    return out;
+}
+
+}  // namespace game::scene
