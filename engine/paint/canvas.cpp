@@ -143,6 +143,7 @@ void PaintCanvas::EnsureWorld() const {
     worldDirty_ = false;
     vertexWorld_.clear();
     texelWorld_.clear();
+    worldToLocal_ = glm::inverse(localToWorld_);
     bounds_ = {};
     if (!mesh_) return;
     for (const Vec3& p : mesh_->positions) vertexWorld_.push_back(Vec3(localToWorld_ * Vec4(p, 1)));
@@ -355,23 +356,33 @@ void PaintCanvas::UndoAll() {
 bool PaintCanvas::Raycast(const Ray& ray, PaintHit& hit, float maxDistance) const {
     if (!mesh_) return false;
     EnsureWorld();
+    // In the mesh's own space, where its coordinates stay small wherever it is placed: world
+    // copies far from the origin lose the last bits that make two triangles meet along their
+    // shared edge, and a ray along it would slip through. An affine map keeps the ray's
+    // parameter, so distances along the world ray come out as they are.
+    const Vec3 origin(worldToLocal_ * Vec4(ray.origin, 1));
+    const Vec3 direction(worldToLocal_ * Vec4(ray.direction, 0));
+    // A point this close to an edge (as a fraction of the triangle) counts as on it, so a ray
+    // along a shared edge meets at least one of the two triangles.
+    constexpr float kOnEdge = 1e-5f;
+    const auto& pos = mesh_->positions;
     const auto& idx = mesh_->indices;
     bool found = false;
     float best = maxDistance;
     for (size_t t = 0; t + 2 < idx.size(); t += 3) {
         // Möller–Trumbore, both faces.
-        const Vec3& a = vertexWorld_[idx[t]];
-        const Vec3 e1 = vertexWorld_[idx[t + 1]] - a, e2 = vertexWorld_[idx[t + 2]] - a;
-        const Vec3 p = glm::cross(ray.direction, e2);
+        const Vec3& a = pos[idx[t]];
+        const Vec3 e1 = pos[idx[t + 1]] - a, e2 = pos[idx[t + 2]] - a;
+        const Vec3 p = glm::cross(direction, e2);
         const float det = glm::dot(e1, p);
         if (std::abs(det) < 1e-12f) continue;
         const float inv = 1.0f / det;
-        const Vec3 s = ray.origin - a;
+        const Vec3 s = origin - a;
         const float u = glm::dot(s, p) * inv;
-        if (u < 0 || u > 1) continue;
+        if (u < -kOnEdge || u > 1 + kOnEdge) continue;
         const Vec3 q = glm::cross(s, e1);
-        const float v = glm::dot(ray.direction, q) * inv;
-        if (v < 0 || u + v > 1) continue;
+        const float v = glm::dot(direction, q) * inv;
+        if (v < -kOnEdge || u + v > 1 + kOnEdge) continue;
         const float d = glm::dot(e2, q) * inv;
         if (d <= 0 || d >= best) continue;
         best = d;

@@ -125,6 +125,7 @@ private:
     mutable bool worldDirty_ = true;
     mutable std::vector<Vec3> texelWorld_;
     mutable std::vector<Vec3> vertexWorld_;
+    mutable Mat4 worldToLocal_{1.0f};
     mutable Vec3 gridMin_{0, 0, 0};
     mutable float cellSize_ = 1;
     mutable int dims_[3] = {1, 1, 1};

@@ -96,6 +96,18 @@ inline constexpr char kIconBullet[] = "UI/Icon/Bullet";
 inline constexpr char kIconCrosshair[] = "UI/Icon/Crosshair";
 inline constexpr char kIconLanguage[] = "UI/Icon/Language";  ///< a globe
 
+// ---- the drawing screen ----------------------------------------------------------------------
+/// The tutorial hand, 160 × 160: a white glove pointing up-left with its index finger, its tip
+/// at kHandFingertip (pixels from the top-left); pressing, a ripple round the tip.
+inline constexpr char kDrawHandOpen[] = "UI/Draw/HandOpen";
+inline constexpr char kDrawHandPress[] = "UI/Draw/HandPress";
+inline constexpr float kHandFingertipX = 34, kHandFingertipY = 22;
+/// A palette swatch, 128 × 128: a white disc with a soft rim and a highlight; tint it with the
+/// colour (Image.color).
+inline constexpr char kDrawSwatch[] = "UI/Draw/Swatch";
+/// An eraser, 128 × 128.
+inline constexpr char kIconEraser[] = "UI/Icon/Eraser";
+
 // ---- effects, title and backgrounds ------------------------------------------------------------
 /// A soft gold glow, 128 × 128 (behind prizes; stretch it freely).
 inline constexpr char kEffectGlow[] = "UI/Effect/Glow";
@@ -117,6 +129,19 @@ inline constexpr std::array<const char*, kEquipmentVariants> kWeaponSprites = {
 inline constexpr std::array<const char*, kEquipmentVariants> kScopeIconSprites = {
     "Sprites/Scope/Icon_0", "Sprites/Scope/Icon_1", "Sprites/Scope/Icon_2",
     "Sprites/Scope/Icon_3", "Sprites/Scope/Icon_4", "Sprites/Scope/Icon_5"};
+/// The scope view of each scope, 512 × 512, drawn square at the screen's width over the zoomed
+/// view (fill the screen around it in black): the mask is opaque outside the round lens (its
+/// corners painted) with the tube's rim and a vignette inside it; the reticle is transparent
+/// but for its lines, centred on the picture's centre.
+inline constexpr std::array<const char*, kEquipmentVariants> kScopeMaskSprites = {
+    "Sprites/Scope/Mask_0", "Sprites/Scope/Mask_1", "Sprites/Scope/Mask_2",
+    "Sprites/Scope/Mask_3", "Sprites/Scope/Mask_4", "Sprites/Scope/Mask_5"};
+inline constexpr std::array<const char*, kEquipmentVariants> kScopeReticleSprites = {
+    "Sprites/Scope/Reticle_0", "Sprites/Scope/Reticle_1", "Sprites/Scope/Reticle_2",
+    "Sprites/Scope/Reticle_3", "Sprites/Scope/Reticle_4", "Sprites/Scope/Reticle_5"};
+/// Side of the scope pictures, pixels; the lens is a circle of kScopeLensRadius about the centre.
+inline constexpr int kScopeSpriteSize = 512;
+inline constexpr float kScopeLensRadius = 224;
 inline constexpr std::array<const char*, kEquipmentVariants> kPendantSprites = {
     "Sprites/Pendant/Pendant_0", "Sprites/Pendant/Pendant_1", "Sprites/Pendant/Pendant_2",
     "Sprites/Pendant/Pendant_3", "Sprites/Pendant/Pendant_4", "Sprites/Pendant/Pendant_5"};

@@ -129,4 +129,13 @@ void PaintRifle(Canvas& c, Vec2 centre, float scale, float turnDegrees, int id);
 void PaintScopeTube(Canvas& c, Vec2 centre, float scale, float turnDegrees, int id);
 void PaintCharm(Canvas& c, Vec2 centre, float scale, int id);
 
+// draw_art.cpp: the drawing screen's hand, palette swatch and eraser.
+std::shared_ptr<engine::Sprite> DrawHand(const char* path, bool pressing);
+std::shared_ptr<engine::Sprite> DrawSwatch(const char* path);
+std::shared_ptr<engine::Sprite> DrawEraserIcon(const char* path);
+
+// scope_art.cpp: the scope view of each scope record, by id (0 … 5).
+std::shared_ptr<engine::Sprite> DrawScopeMask(const char* path, int id);
+std::shared_ptr<engine::Sprite> DrawScopeReticle(const char* path, int id);
+
 }  // namespace game::art

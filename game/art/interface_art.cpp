@@ -88,6 +88,10 @@ std::vector<Piece> Catalogue() {
         {kEffectRays, DrawRays},
         {kTitleEmblem, DrawTitleEmblem},
         {kBackgroundLoading, DrawLoadingBackground},
+        {kDrawHandOpen, [](const char* p) { return DrawHand(p, false); }},
+        {kDrawHandPress, [](const char* p) { return DrawHand(p, true); }},
+        {kDrawSwatch, DrawSwatch},
+        {kIconEraser, DrawEraserIcon},
     };
     for (int id = 0; id < kEquipmentVariants; ++id) {
         pieces.push_back(
@@ -96,6 +100,10 @@ std::vector<Piece> Catalogue() {
                           [id](const char* p) { return DrawScopePicture(p, id); }});
         pieces.push_back({kPendantSprites[size_t(id)],
                           [id](const char* p) { return DrawPendantPicture(p, id); }});
+        pieces.push_back({kScopeMaskSprites[size_t(id)],
+                          [id](const char* p) { return DrawScopeMask(p, id); }});
+        pieces.push_back({kScopeReticleSprites[size_t(id)],
+                          [id](const char* p) { return DrawScopeReticle(p, id); }});
     }
     return pieces;
 }

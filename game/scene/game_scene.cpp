@@ -5,13 +5,17 @@
 #include "game/art/interface_art.h"
 #include "game/content/fp_music.h"
 #include "game/content/ui_config.h"
+#include "game/scene/draw_set.h"
 #include "game/scene/panels.h"
+#include "game/screens/progression_world.h"
+#include "game/screens/ui_draw.h"
 #include "game/scene/world_scene.h"
 #include "game/screens/ui_gain.h"
 #include "game/services/game_advert.h"
 #include "game/services/statistic_data.h"
 #include "game/screens/profile_notice.h"
 #include "game/ui/ui_manager.h"
+#include "game/world/fp_game.h"
 
 namespace game::scene {
 using namespace engine;
@@ -37,6 +41,10 @@ GameSceneResult BuildGameScene() {
     auto* camera = cameraObj->AddComponent<Camera>();
     cameraObj->transform()->SetPosition({0, 12, -30});
     cameraObj->transform()->SetEulerAngles({12, 0, 0});
+    // The drawing screen's page behind the mannequins; the mannequins' layers are their own
+    // cameras' alone.
+    BuildDrawBackdrop(cameraObj->transform());
+    camera->cullingMask &= ~kMannequinLayersMask;
     GameObject* sun = GameObject::Create("Directional Light");
     sun->AddComponent<Light>();
     sun->transform()->SetEulerAngles({50, -30, 0});
@@ -54,10 +62,13 @@ GameSceneResult BuildGameScene() {
     //     until then nothing sets them and each empty hook is skipped. The level controller's
     //     direct calls replace them.
     //   - PlayScreen::instance (persons → shooting screen): the shooting panel registers itself.
+    //   - levelLinks (win panel → the shooting panel's hit counts): set by the shooting panel;
+    //     until then the win pays for no hits.
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     GameObject::Create("StatisticData")->AddComponent<StatisticData>();
     // Before the panels: its start resets the interstitial meter that the loading panel moves on.
     GameObject::Create("GameAdvert")->AddComponent<GameAdvert>();
+    DrawSet drawSet = BuildDrawSet();
     GameObject* musicObj = GameObject::Create("FP_Music", nullptr, false);
     auto* music = musicObj->AddComponent<FP_Music>();
     music->m_PlaySound_Obj = musicObj;
@@ -79,11 +90,20 @@ GameSceneResult BuildGameScene() {
     GameObject* mainPanel = BuildMainPanel(r, bar);
     mainPanel->AddComponent<MenuMusic>();
     GameObject* loading = BuildLoadingPanel(r);
+    GameObject* select = BuildSelectTargetPanel(r);
+    GameObject* draw = BuildDrawPanel(r, drawSet);
+    GameObject* win = BuildWinPanel(r, bar);
+    GameObject* fail = BuildFailPanel(r);
+    BuildResultPanel(r);
     GameObject* pause = BuildPausePanel(r);
     GameObject* equip = BuildEquipPanel(r, bar);
     GameObject* gift = BuildGiftPanel(r, bar);
     GameObject* gain = BuildGainPanel(r);
     GameObject* prompt = BuildPromptPanel(r);
+    // A language chosen on the pause screen reaches the clue on the drawing screen.
+    progression::World().refreshDrawLanguage = [] {
+        if (UI_Draw::instance) UI_Draw::instance->OnRefresh_Language();
+    };
     // The bar sits above every panel it accompanies (OpenPanel moves it there).
     bar->transform()->SetAsLastSibling();
 
@@ -96,6 +116,10 @@ GameSceneResult BuildGameScene() {
     manager->Uis[Index(UIID::UI_Gift)] = gift;
     manager->Uis[Index(UIID::UI_Gain)] = gain;
     manager->Uis[Index(UIID::UI_Prompt)] = prompt;
+    manager->Uis[Index(UIID::UI_SelectTarget)] = select;
+    manager->Uis[Index(UIID::UI_Draw)] = draw;
+    manager->Uis[Index(UIID::UI_Win)] = win;
+    manager->Uis[Index(UIID::UI_Fail)] = fail;
 
     result.uiRoot = root;
     result.startUp = StartUp(root);

@@ -92,4 +92,23 @@ Image* CreatePicture(const std::string& name, Transform* parent, const char* pat
     return img;
 }
 
+Slider* CreateProgressBar(const std::string& name, Transform* parent, Vec2 size) {
+    Slider* bar = ui::CreateSlider(name, parent, size, Vec4{1, 1, 1, 1});
+    if (Transform* track = bar->transform()->Find("Background")) {
+        Image* img = track->gameObject()->GetComponent<Image>();
+        img->sprite = Art(art::kBarTrack);
+        img->type = ImageType::Sliced;
+        img->color = Vec4{1, 1, 1, 1};
+    }
+    if (Transform* fill = bar->transform()->Find("Fill Area/Fill")) {
+        Image* img = fill->gameObject()->GetComponent<Image>();
+        img->sprite = Art(art::kBarFill);
+        img->type = ImageType::Sliced;
+    }
+    bar->SetInteractable(false);
+    if (Transform* handle = bar->transform()->Find("Handle Slide Area"))
+        handle->gameObject()->SetActive(false);
+    return bar;
+}
+
 }  // namespace game::scene

@@ -43,5 +43,8 @@ engine::Button* CreateIconButton(const std::string& name, engine::Transform* par
 /// picture's proportions; it takes no presses.
 engine::Image* CreatePicture(const std::string& name, engine::Transform* parent, const char* art,
                              engine::Vec2 size, engine::Vec2 position = {0, 0});
+/// A progress bar in the art's look that the player cannot drag.
+engine::Slider* CreateProgressBar(const std::string& name, engine::Transform* parent,
+                                  engine::Vec2 size);
 
 }  // namespace game::scene

@@ -4,6 +4,8 @@
 
 namespace game::scene {
 
+struct DrawSet;
+
 /// The loading panel: background, title, the tip above the progress bar.
 engine::GameObject* BuildLoadingPanel(engine::Transform* root);
 /// The title screen: the title and its idle animation, the start button.
@@ -12,6 +14,16 @@ engine::GameObject* BuildMainPanel(engine::Transform* root, engine::GameObject* 
 engine::GameObject* BuildCurrencyBar(engine::Transform* root);
 /// The prompt: a small card with one message per message number.
 engine::GameObject* BuildPromptPanel(engine::Transform* root);
+/// The target selection: two ordinary contracts and a special one behind a video.
+engine::GameObject* BuildSelectTargetPanel(engine::Transform* root);
+/// The suspect sketch over the drawing set's mannequins.
+engine::GameObject* BuildDrawPanel(engine::Transform* root, DrawSet& set);
+/// The win panel: the reward group, then the gift group.
+engine::GameObject* BuildWinPanel(engine::Transform* root, engine::GameObject* currencyBar);
+/// The fail panel: the loss and the restart.
+engine::GameObject* BuildFailPanel(engine::Transform* root);
+/// The result panel (no panel id; nothing opens it).
+engine::GameObject* BuildResultPanel(engine::Transform* root);
 /// The equipment screen: category tabs, the item grid, free fragments and unlock; the unlock view.
 engine::GameObject* BuildEquipPanel(engine::Transform* root, engine::GameObject* currencyBar);
 /// The gift lottery: the 3 x 3 prize grid and its draw buttons.

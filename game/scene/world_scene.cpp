@@ -5,11 +5,8 @@
 #include "game/scene/templates/equipment_templates.h"
 #include "game/scene/templates/person_template.h"
 #include "game/scene/templates/player_rig.h"
-#include "game/screens/progression_world.h"
-#include "game/tables/award_type.h"
 #include "game/world/fp_game.h"
 #include "game/world/fp_game_tra.h"
-#include "game/world/fp_player.h"
 
 namespace game::scene {
 using namespace engine;
@@ -51,32 +48,6 @@ GameObject* BuildController() {
     return obj;
 }
 
-/// The progression panels reach the player and the award fly-in through the level controller.
-void WireProgression() {
-    ProgressionWorld& w = progression::World();
-    w.reArmWeapon = [] {
-        if (FP_Player::instance) FP_Player::instance->OnInit_Weapon();
-    };
-    w.reArmPendant = [] {
-        if (FP_Player::instance) FP_Player::instance->OnInit_Pendant();
-    };
-    w.setAwardObj = [](Image* image, Text* text, int type, int num) {
-        if (FP_Game::instance) FP_Game::instance->SetAwardObj(image, text, type, num);
-    };
-    w.addAwardAnim = [](int type, int num, Vec3 start, Vec3 end, int createNum,
-                        std::function<void()> credit) {
-        if (FP_Game::instance) {
-            FP_Game::instance->OnAddAwardAnim(type, num, start, end, createNum, std::move(credit));
-        } else if (award_type::IsWholeItem(type)) {
-            progression::GrantItem(type, num);
-        } else if (credit) {
-            credit();
-        } else {
-            progression::CreditAward(type, num);
-        }
-    };
-}
-
 }  // namespace
 
 LevelWorld BuildLevelWorld(GameObject* cameraObj) {
@@ -87,7 +58,6 @@ LevelWorld BuildLevelWorld(GameObject* cameraObj) {
     out.holders = BuildHolders();
     out.controller = BuildController();
     BuildPlayerRig(cameraObj);
-    WireProgression();
     return out;
 }
 

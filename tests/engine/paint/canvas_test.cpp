@@ -141,6 +141,27 @@ TEST_F(CanvasTest, PlacementMovesTheBrushSpace) {
     EXPECT_FALSE(canvas.Raycast({{12, 0, -3}, {0, 0, 1}}, hit)) << "beside the quad";
 }
 
+// A ray along the edge two triangles share meets the mesh, wherever the mesh stands: a model far
+// from the origin (the drawing screen's mannequins stand 2 km below the cities) must not let a
+// stroke through the crack between its triangles.
+TEST_F(CanvasTest, ARayAlongASharedEdgeMeetsTheMeshFarFromTheOrigin) {
+    const Vec3 places[] = {{0, 0, 0}, {0, -2000.875f, 6}, {1234.5f, 0.3f, -987.25f}};
+    for (const Vec3& place : places) {
+        canvas.SetLocalToWorld(glm::translate(Mat4(1), place));
+        int misses = 0;
+        // Points on the quad's diagonal, the edge between its two triangles.
+        for (float t = -0.45f; t <= 0.45f; t += 0.01f) {
+            PaintHit hit;
+            const Vec3 on = place + Vec3(t, t, 0);
+            misses += !canvas.Raycast({on - Vec3(0.3f, 0.2f, 3) * 0.5f,
+                                       glm::normalize(Vec3(0.3f, 0.2f, 3))},
+                                      hit);
+            misses += !canvas.Raycast({on - Vec3(0, 0, 5), {0, 0, 1}}, hit);
+        }
+        EXPECT_EQ(misses, 0) << place.x << " " << place.y << " " << place.z;
+    }
+}
+
 TEST_F(CanvasTest, StrokeOverAUvSeamPaintsBothSides) {
     // The sphere's seam runs down +X, where u jumps from 1 back to 0.
     auto sphere = meshes::Sphere(0.5f, 24, 12);

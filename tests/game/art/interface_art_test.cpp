@@ -39,6 +39,7 @@ enum class Kind {
     Icon,    // transparent corners, painted middle
     Sliced,  // 9-slice borders; transparent corners
     Solid,   // painted to every corner
+    Lines,   // transparent corners, thin lines only (the scope reticles)
 };
 struct Expected {
     const char* path;
@@ -102,6 +103,10 @@ const Expected kExpected[] = {
     {kEffectRays, 128, 128, Kind::Icon},
     {kTitleEmblem, 384, 384, Kind::Icon},
     {kBackgroundLoading, 360, 640, Kind::Solid},
+    {kDrawHandOpen, 160, 160, Kind::Icon},
+    {kDrawHandPress, 160, 160, Kind::Icon},
+    {kDrawSwatch, 128, 128, Kind::Icon},
+    {kIconEraser, 128, 128, Kind::Icon},
 };
 
 class InterfaceArtTest : public ::testing::Test {
@@ -144,6 +149,8 @@ TEST_F(InterfaceArtTest, EveryListedPictureIsRegisteredAtItsSize) {
         expect(kWeaponSprites[size_t(id)], 256, 128, Kind::Icon);
         expect(kScopeIconSprites[size_t(id)], 128, 128, Kind::Icon);
         expect(kPendantSprites[size_t(id)], 128, 128, Kind::Icon);
+        expect(kScopeMaskSprites[size_t(id)], kScopeSpriteSize, kScopeSpriteSize, Kind::Solid);
+        expect(kScopeReticleSprites[size_t(id)], kScopeSpriteSize, kScopeSpriteSize, Kind::Lines);
     }
     // Nothing registered beyond the listed paths, and nothing listed twice.
     const auto& paths = InterfaceArtPaths();
@@ -172,6 +179,53 @@ TEST_F(InterfaceArtTest, NineSliceBordersLieInsideAndTheMiddleStretchesCleanly) 
             for (int y = top; y < h - bottom; ++y)
                 worst = std::max(worst, double(glm::length(Pixel(t, x, y) - Pixel(t, x, top))));
         EXPECT_LT(worst, 0.02);
+    }
+}
+
+// Through the scope the player must see the street: the lens is clear but for the reticle's
+// lines, the tube is opaque, the reticle's middle crosses the centre, and no two scopes look alike.
+TEST_F(InterfaceArtTest, EachScopeHasItsOwnMaskAndReticleAroundAClearLens) {
+    const int n = kScopeSpriteSize;
+    const float c = float(n) * 0.5f;
+    auto lensCover = [&](const Texture& t) {  // mean alpha over the inner half of the lens
+        double sum = 0;
+        int count = 0;
+        for (int y = 0; y < n; y += 2)
+            for (int x = 0; x < n; x += 2)
+                if (glm::length(engine::Vec2(x, y) - c) < kScopeLensRadius * 0.5f) {
+                    sum += Pixel(t, x, y).a;
+                    ++count;
+                }
+        return sum / count;
+    };
+    auto difference = [&](const Texture& a, const Texture& b) {
+        double sum = 0;
+        for (size_t i = 0; i < a.pixels().size(); ++i)
+            sum += std::abs(int(a.pixels()[i]) - int(b.pixels()[i]));
+        return sum / double(a.pixels().size());
+    };
+    for (int id = 0; id < kEquipmentVariants; ++id) {
+        SCOPED_TRACE(id);
+        const Texture& mask = *Resources::Load<Sprite>(kScopeMaskSprites[size_t(id)])->texture;
+        const Texture& reticle =
+            *Resources::Load<Sprite>(kScopeReticleSprites[size_t(id)])->texture;
+        EXPECT_EQ(Pixel(mask, n / 2, n / 2).a, 0.0f) << "the middle of the glass is clear";
+        EXPECT_LT(lensCover(mask), 0.02);
+        EXPECT_GT(Pixel(mask, n / 2, 4).a, 0.99f) << "the tube above the lens is opaque";
+        EXPECT_LT(lensCover(reticle), 0.25) << "the reticle leaves most of the view open";
+        bool centre = false;  // some ink within 14 pixels of the centre on the level line
+        for (int x = n / 2 - 14; x <= n / 2 + 14; ++x) centre |= Pixel(reticle, x, n / 2).a > 0.5f;
+        EXPECT_TRUE(centre) << "the aim point is marked";
+        for (int other = 0; other < id; ++other) {
+            EXPECT_GT(difference(mask, *Resources::Load<Sprite>(
+                                           kScopeMaskSprites[size_t(other)])->texture),
+                      0.5)
+                << "mask like scope " << other;
+            EXPECT_GT(difference(reticle, *Resources::Load<Sprite>(
+                                              kScopeReticleSprites[size_t(other)])->texture),
+                      0.5)
+                << "reticle like scope " << other;
+        }
     }
 }
 

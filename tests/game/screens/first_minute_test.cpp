@@ -202,6 +202,9 @@ TEST_F(FirstMinuteTest, WithoutTheLevelScreensTheButtonSaysSoAndTheTitleStays) {
         Start();
         Frames(1);
         UserData::SetRecentLevel(level);
+        // A scene without the level screens.
+        UIManager::Instance->Uis[Index(UIID::UI_SelectTarget)] = {};
+        UIManager::Instance->Uis[Index(UIID::UI_Draw)] = {};
         auto* main = UIManager::GetUi(UIID::UI_Main)->GetComponent<UI_Main>();
         UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
         Frames(60);

@@ -16,9 +16,26 @@
 #include "game/screens/progression_world.h"
 #include "game/tables/game_clock.h"
 #include "game/ui/ui_manager.h"
+#include "game/world/add_award_anim.h"
+#include "game/world/fp_game.h"
+#include "game/world/play_screen.h"
 #include "tests/fixtures/booted_game.h"
 
 namespace game::testing {
+
+/// A shooting screen that only counts its scope refreshes.
+struct CountingPlayScreen : PlayScreen {
+    int scopes = 0;
+    CountingPlayScreen() { instance = this; }
+    ~CountingPlayScreen() override {
+        if (instance == this) instance = nullptr;
+    }
+    void OnIsGameWin(int) override {}
+    void OnGame_Fail() override {}
+    void SetDeathEnemyNum(bool) override {}
+    void OnGame_Fail_EnemyRunAwayWin(engine::GameObject*) override {}
+    void OnInit_Scope() override { ++scopes; }
+};
 
 class ProgressionTest : public ::testing::Test {
 protected:
@@ -87,6 +104,16 @@ protected:
         Frames(1);
         engine::Input::InjectPointerUp(at);
         Frames(1);
+    }
+
+    /// The scene's level controller, in the state the shooting screen leaves it while playing.
+    static FP_Game& Controller(GameState state = GameState::Playing) {
+        FP_Game::instance->gameState = state;
+        return *FP_Game::instance;
+    }
+    /// Award icons flying now.
+    static std::vector<AddAward_Anim*> FlyingIcons() {
+        return FP_Game::instance->gameObject()->GetComponentsInChildren<AddAward_Anim>();
     }
 
     /// A stand-in shooting panel (or any level-loop panel) at `id`, open or closed.

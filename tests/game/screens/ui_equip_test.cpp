@@ -9,6 +9,7 @@
 #include "game/screens/ui_prompt.h"
 #include "game/screens/ui_top.h"
 #include "game/world/fp_game.h"
+#include "game/world/fp_player.h"
 #include "tests/game/screens/progression_fixture.h"
 
 namespace game {
@@ -86,16 +87,14 @@ TEST_F(EquipTest, TheUnlockPriceIsOneHundredAndFiftyMoreForEachCountNeverLess) {
 
 TEST_F(EquipTest, NinetyNineFragmentsOnlyPromptAHundredUnlockEquipAndRevealALockedRifle) {
     Start();
-    int rearmed = 0;
-    progression::World().reArmWeapon = [&] { ++rearmed; };
     UI_Equip* equip = OpenEquip();
+    const FP_Player& player = *FP_Player::instance;
 
     UserData::SetWeaponDebris(99);
     equip->OnClick_DebrisUnlock_Btn();
     EXPECT_EQ(UserData::GetWeaponDebris(), 99);
     EXPECT_EQ(PromptMessage(), 2);
     EXPECT_FALSE(Shown(equip->m_UI_Obj_2.Get()));
-    EXPECT_EQ(rearmed, 0);
 
     UserData::SetWeaponDebris(100);
     const uint64_t commits = Prefs::CommitCount();
@@ -106,7 +105,7 @@ TEST_F(EquipTest, NinetyNineFragmentsOnlyPromptAHundredUnlockEquipAndRevealALock
     EXPECT_GE(drawn, 1) << "only a locked rifle can be drawn";
     EXPECT_EQ(UserData::GetUnlockWeapon(drawn), 1);
     EXPECT_EQ(UserData::GetRecentWeapon(), drawn) << "equipped before the gift is opened";
-    EXPECT_EQ(rearmed, 1);
+    EXPECT_EQ(player.weaponID, drawn) << "the player carries it";
     EXPECT_TRUE(Shown(equip->m_Gift_Obj.Get()));
     EXPECT_FALSE(Shown(equip->m_Award_Obj.Get()));
     EXPECT_FALSE(Shown(equip->m_CloseGift_Btn_Obj.Get()));
@@ -204,63 +203,66 @@ TEST_F(EquipTest, FromScopesToCharmsTheSelectionStaysAndTheNextCharmClickClearsI
     EXPECT_EQ(UserData::GetRecentScope(), 2);
 }
 
-TEST_F(EquipTest, EquippingDuringALevelReArmsThePlayerAndTheScopeAtOnceAndReturnResumes) {
+TEST_F(EquipTest, EquippingDuringALevelShowsTheNewWeaponAndScopeAtOnceAndReturnResumes) {
     Start();
-    auto* controller = GameObject::Create("FP_Game")->AddComponent<FP_Game>();
-    int weapons = 0, scopes = 0, pendants = 0;
-    progression::World().reArmWeapon = [&] { ++weapons; };
-    progression::World().refreshPlayScope = [&] { ++scopes; };
-    progression::World().reArmPendant = [&] { ++pendants; };
+    FP_Game& controller = Controller(GameState::Pause);  // as the equipment button leaves it
+    FP_Player& player = *FP_Player::instance;
+    player.OnInit_Weapon();
+    const GameObject* before = player.m_Weapon_Obj.Get();
+    ASSERT_NE(before, nullptr);
+    testing::CountingPlayScreen play;
     UserData::SetUnlockWeapon(3, 1);
     UserData::SetUnlockScope(5, 1);
-    GameObject* play = StandInPanel(UIID::UI_Play, true);
-    controller->gameState = GameState::Pause;  // as the shooting screen's equipment button does
+    UserData::SetUnlockPendant(1, 1);
+    GameObject* playPanel = StandInPanel(UIID::UI_Play, true);
 
     UI_Equip* equip = OpenEquip();
     Click(equip->Cell(3)->gameObject());
     EXPECT_EQ(UserData::GetRecentWeapon(), 3);
-    EXPECT_EQ(weapons, 1);
+    EXPECT_EQ(player.weaponID, 3);
+    EXPECT_NE(player.m_Weapon_Obj.Get(), before) << "the new rifle is in the player's hands";
+    EXPECT_EQ(player.m_Weapon_Obj->templatePath(),
+              UI_Config::LoadObj(UI_Config::GetWeaponData(3)->prefab)->path);
     Click(equip->m_Scope_Btn_Obj.Get());
     EXPECT_EQ(equip->initType, 3);
     Click(equip->Cell(5)->gameObject());
     EXPECT_EQ(UserData::GetRecentScope(), 5);
-    EXPECT_EQ(scopes, 1) << "the scope pictures change at once";
+    EXPECT_EQ(play.scopes, 1) << "the scope pictures change at once";
+    Click(equip->m_Pendant_Btn_Obj.Get());
+    Click(equip->Cell(1)->gameObject());
+    EXPECT_EQ(player.pendantID, 1);
     Click(equip->m_Return_Btn_Obj.Get());
     EXPECT_FALSE(Shown(UIID::UI_Equip));
-    EXPECT_EQ(controller->gameState, GameState::Playing);
+    EXPECT_EQ(controller.gameState, GameState::Playing);
 
-    // Over the title screen there is no level to refresh or resume.
-    UIManager::CloseUI(play, false);
-    controller->gameState = GameState::Pause;
+    // Over the title screen there is no scope to refresh and no level to resume.
+    UIManager::CloseUI(playPanel, false);
+    controller.gameState = GameState::Pause;
     equip = OpenEquip();
+    Click(equip->m_Scope_Btn_Obj.Get());
     Click(equip->Cell(0)->gameObject());
     EXPECT_EQ(UserData::GetRecentScope(), 0);
-    EXPECT_EQ(scopes, 1);
+    EXPECT_EQ(play.scopes, 1);
     Click(equip->m_Return_Btn_Obj.Get());
-    EXPECT_EQ(controller->gameState, GameState::Pause);
-    EXPECT_EQ(pendants, 0);
+    EXPECT_EQ(controller.gameState, GameState::Pause);
 }
 
-TEST_F(EquipTest, FreeFragmentsComeThroughARewardedAdvertAndFlyToTheirCounter) {
+TEST_F(EquipTest, FreeFragmentsComeThroughARewardedAdvertAndLandASecondAfterTheirIcons) {
     Start("English", true);
     Seconds(0.5f);  // the network answers the first requests
-    struct Flight {
-        int type = -1, num = 0, icons = 0;
-        Vec3 end;
-    } flight;
-    progression::World().addAwardAnim = [&](int type, int num, Vec3, Vec3 end, int icons,
-                                            std::function<void()>) {
-        flight = {type, num, icons, end};
-    };
     UI_Equip* equip = OpenEquip();
     equip->OnClick_Pendant_Btn();
     Click(equip->m_FreeDebris_Btn_Obj.Get());
-    EXPECT_EQ(flight.type, -1) << "nothing before the advert is watched";
-    Seconds(1.0f);
-    EXPECT_EQ(flight.type, 4);
-    EXPECT_EQ(flight.num, 100);
-    EXPECT_EQ(flight.icons, 10);
-    EXPECT_EQ(flight.end, UI_Top::instance->m_PendantDebris_Obj->transform()->position());
+    EXPECT_TRUE(FlyingIcons().empty()) << "nothing before the advert is watched";
+    int icons = 0;
+    for (int i = 0; i < 120 && icons == 0; ++i) {
+        Frames(1);
+        icons = int(FlyingIcons().size());
+    }
+    EXPECT_EQ(icons, 10);
+    EXPECT_EQ(UserData::GetPendantDebris(), 0);
+    Seconds(1.05f);
+    EXPECT_EQ(UserData::GetPendantDebris(), 100);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/screens/ui_prompt.h"
 #include "game/screens/ui_top.h"
 #include "game/world/fp_game.h"
+#include "game/world/fp_player.h"
 #include "tests/game/screens/progression_fixture.h"
 
 namespace game {
@@ -274,51 +275,49 @@ TEST_F(GiftTest, TheGainPanelShowsItemsApartFromCurrenciesAndLeavesOtherTypesAlo
 
 TEST_F(GiftTest, ClosingTheGainPanelPaysThroughTheFlyInWithOneIconPerFiveFragments) {
     Start();
-    struct Flight {
-        int type, num, icons;
-        Vec3 end;
-    };
-    std::vector<Flight> flights;
-    std::function<void()> credit;
-    progression::World().addAwardAnim = [&](int type, int num, Vec3, Vec3 end, int icons,
-                                            std::function<void()> pay) {
-        flights.push_back({type, num, icons, end});
-        credit = std::move(pay);
-    };
-    auto pay = [&](int type, int num) {
+    const UI_Top* top = UI_Top::instance;
+    Open<UI_Gift>(UIID::UI_Gift)->Init(0);  // the currency bar with its fragment counters
+    // Closes the gain panel on a prize; the icons that fly and the counter they fly to.
+    auto collect = [&](int type, int num) {
         Open<UI_Gain>(UIID::UI_Gain)->Init(type, num);
+        Frames(1);
         Click(UIManager::GetUi(UIID::UI_Gain)->GetComponent<UI_Gain>()->m_Close_Btn_Obj.Get());
         EXPECT_FALSE(Shown(UIID::UI_Gain));
-        return flights.back();
+        return FlyingIcons();
     };
-    const UI_Top* top = UI_Top::instance;
-    Flight scope = pay(3, 75);
-    EXPECT_EQ(scope.icons, 15);
-    EXPECT_EQ(scope.end, top->m_ScopeDebris_Obj->transform()->position());
-    ASSERT_TRUE(credit);
-    const int before = UserData::GetScopeDebris();
-    credit();
-    EXPECT_EQ(UserData::GetScopeDebris(), before + 75);
-    EXPECT_EQ(pay(4, 4).icons, 0);
-    Flight gold = pay(0, 300);
-    EXPECT_GE(gold.icons, 10);
-    EXPECT_LE(gold.icons, 14);
-    EXPECT_EQ(gold.end, top->m_Gold_Obj->transform()->position());
-    EXPECT_EQ(pay(60, 4).icons, 1);
+    auto landsOn = [&](const std::vector<AddAward_Anim*>& icons, const Ref<GameObject>& counter) {
+        Seconds(0.83f);
+        for (AddAward_Anim* icon : icons)
+            EXPECT_LT(glm::distance(Vec2(icon->transform()->position()),
+                                    Vec2(counter->transform()->position())),
+                      60.0f);
+        Seconds(0.3f);
+    };
 
-    // Without a level world the panel pays on its own: fragments a second later, items at once.
-    progression::Reset();
+    const int scopes = UserData::GetScopeDebris();
+    auto icons = collect(3, 75);
+    EXPECT_EQ(icons.size(), 15u);
+    landsOn(icons, top->m_ScopeDebris_Obj);
+    EXPECT_EQ(UserData::GetScopeDebris(), scopes + 75);
+
     const int pendants = UserData::GetPendantDebris();
-    Open<UI_Gain>(UIID::UI_Gain)->Init(4, 4);
-    UIManager::GetUi(UIID::UI_Gain)->GetComponent<UI_Gain>()->OnClick_Close_Btn();
+    EXPECT_TRUE(collect(4, 4).empty());
     Seconds(0.9f);
-    EXPECT_EQ(UserData::GetPendantDebris(), pendants) << "not before the icons arrive";
+    EXPECT_EQ(UserData::GetPendantDebris(), pendants) << "not before the icons would arrive";
     Seconds(0.2f);
     EXPECT_EQ(UserData::GetPendantDebris(), pendants + 4) << "four fragments fly no icon, and pay";
-    Open<UI_Gain>(UIID::UI_Gain)->Init(70, 2);
-    UIManager::GetUi(UIID::UI_Gain)->GetComponent<UI_Gain>()->OnClick_Close_Btn();
-    EXPECT_EQ(UserData::GetUnlockPendant(2), 1);
+
+    const int gold = UserData::GetGold();
+    icons = collect(0, 300);
+    EXPECT_GE(icons.size(), 10u);
+    EXPECT_LE(icons.size(), 14u);
+    landsOn(icons, top->m_Gold_Obj);
+    EXPECT_EQ(UserData::GetGold(), gold + 300);
+
+    EXPECT_TRUE(collect(70, 2).empty());
+    EXPECT_EQ(UserData::GetUnlockPendant(2), 1) << "an item is unlocked and equipped at once";
     EXPECT_EQ(UserData::GetRecentPendant(), 2);
+    EXPECT_EQ(FP_Player::instance->pendantID, 2);
 }
 
 TEST_F(GiftTest, AnItemAlreadyOwnedIsOfferedAndPaidAsFiftyFragments) {
@@ -339,9 +338,8 @@ TEST_F(GiftTest, ReturningResumesAPausedLevelAndAfterAWinBringsTheLargeBannerBac
     Start("English", true);
     Seconds(0.5f);
     SetSlots(Fragments());
-    auto* controller = GameObject::Create("FP_Game")->AddComponent<FP_Game>();
+    FP_Game& controller = Controller(GameState::Pause);
     StandInPanel(UIID::UI_Play, true);
-    controller->gameState = GameState::Pause;
     UI_Gift* gift = OpenGift(0);
     Seconds(0.3f);
     Rect banner;
@@ -349,7 +347,7 @@ TEST_F(GiftTest, ReturningResumesAPausedLevelAndAfterAWinBringsTheLargeBannerBac
     EXPECT_FALSE(MobileAds::BannerRect(AdPosition::Top, banner));
     Click(gift->m_Return_Btn_Obj.Get());
     EXPECT_FALSE(Shown(UIID::UI_Gift));
-    EXPECT_EQ(controller->gameState, GameState::Playing);
+    EXPECT_EQ(controller.gameState, GameState::Playing);
 
     UIManager::CloseUIByID(UIID::UI_Play);
     gift = OpenGift(1);

@@ -21,11 +21,6 @@ protected:
         Frames(1);
         return pause;
     }
-    FP_Game* Controller() {
-        auto* c = GameObject::Create("FP_Game")->AddComponent<FP_Game>();
-        c->gameState = GameState::Playing;
-        return c;
-    }
     static Text* Label(const std::string& path) {
         Transform* t = UIManager::Instance->transform()->parent()->Find(path);
         return t ? t->gameObject()->GetComponent<Text>() : nullptr;
@@ -34,7 +29,7 @@ protected:
 
 TEST_F(PauseTest, OpeningPausesTheLevelAndGoingBackResumesItOverEitherScreen) {
     Start();
-    FP_Game* controller = Controller();
+    FP_Game* controller = &Controller();
     int redrawn = 0;
     progression::World().refreshDrawLanguage = [&] { ++redrawn; };
     for (UIID under : {UIID::UI_Play, UIID::UI_Draw}) {
@@ -133,7 +128,7 @@ TEST_F(PauseTest, TheLanguageListOffersEveryLanguageAndAChoiceRetranslatesAtOnce
 
 TEST_F(PauseTest, RestartRebuildsTheLevelOnlyOverTheShootingScreen) {
     Start();
-    FP_Game* controller = Controller();
+    FP_Game* controller = &Controller();
     int restarts = 0;
     progression::World().restartPlay = [&] { ++restarts; };
     GameObject* draw = StandInPanel(UIID::UI_Draw, true);

@@ -1,0 +1,41 @@
+#include "game/art/world/sketch_paper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace game::art {
+
+std::shared_ptr<engine::Texture> BuildSketchPaperTexture(int size) {
+    size = std::max(size, 16);
+    const float paper[3] = {244, 239, 230}, ink[3] = {120, 160, 205};
+    const int cell = std::max(size / 16, 4);
+    std::vector<uint8_t> px(size_t(size) * size_t(size) * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            // Distance in pixels to the nearest grid line, and whether it is a major one.
+            auto line = [&](int v) {
+                const int m = v % cell;
+                const int d = std::min(m, cell - m);
+                const bool major = ((v + cell / 2) / cell) % 4 == 0;
+                return std::pair{d, major};
+            };
+            const auto [dx, mx] = line(x);
+            const auto [dy, my] = line(y);
+            float a = 0;
+            if (dx == 0) a = std::max(a, mx ? 0.45f : 0.22f);
+            if (dy == 0) a = std::max(a, my ? 0.45f : 0.22f);
+            // A faint grain, so the page does not look flat.
+            const float grain = float(((x * 73856093) ^ (y * 19349663)) & 7) - 3.5f;
+            uint8_t* p = &px[(size_t(y) * size_t(size) + size_t(x)) * 4];
+            for (int c = 0; c < 3; ++c)
+                p[c] = uint8_t(std::clamp(paper[c] * (1 - a) + ink[c] * a + grain, 0.0f, 255.0f));
+            p[3] = 255;
+        }
+    auto t = engine::Texture::FromPixels(size, size, std::move(px));
+    t->mipmaps = true;
+    t->repeat = true;
+    return t;
+}
+
+}  // namespace game::art
