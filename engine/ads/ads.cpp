@@ -530,7 +530,9 @@ const UiDrawList& MobileAds::Overlay() {
         card.rewardSeconds = n.config.rewardedSeconds;
         card.earned = n.earned;
     }
-    DrawCreatives(n.overlay, ScreenSize(), VisibleBanners(), n.showing ? &card : nullptr);
+    const auto pressed = n.clickedBanner.lock();
+    DrawCreatives(n.overlay, ScreenSize(), VisibleBanners(), n.showing ? &card : nullptr,
+                  pressed.get());
     return n.overlay;
 }
 

@@ -52,8 +52,9 @@ struct CardState {
     bool earned = false;
 };
 
-/// Draws every banner in `banners` and the card (when `card` is set) into `out`.
+/// Draws every banner in `banners` and the card (when `card` is set) into `out`; the pressed
+/// banner's button (a tap that is taking the player through) shows pressed.
 void DrawCreatives(UiDrawList& out, Vec2 screen, const std::vector<const BannerView*>& banners,
-                   const CardState* card);
+                   const CardState* card, const BannerView* pressedBanner = nullptr);
 
 }  // namespace engine

@@ -1,97 +1,44 @@
 // The simulated network's creatives: banner strips, the interstitial card with its countdown and
-// close button, the rewarded card with its progress bar. Everything is drawn from textures made
-// here in code (a 5 × 7 pixel font and a picture), as quads of the adverts' overlay.
+// close button, the rewarded card with its progress bar. Their words are set in the fonts of the
+// user interface, their picture is made here in code, and everything is drawn as quads of the
+// adverts' overlay.
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "engine/ads/ads_private.h"
+#include "engine/ui/font.h"
+#include "engine/ui/text_layout.h"
 
 namespace engine {
 namespace {
 
-// ---- A 5 × 7 pixel font for the creatives' few words ----
+// ---- The creatives' words, in the fonts of the user interface ----
 
-struct Glyph {
-    char c;
-    const char* rows[7];
+// Laid-out words are rasterised once and kept; a creative shows a handful of them (the
+// countdowns add a few numbers), so the cache stays small.
+struct Label {
+    std::shared_ptr<Texture> texture;
+    float width = 0;   // of the text block, pixels
+    float height = 0;  // ascent to descent of its line
 };
 
-// clang-format off
-const Glyph kGlyphs[] = {
-    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-    {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
-    {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
-    {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
-    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
-    {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
-    {'G', {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"}},
-    {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-    {'I', {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
-    {'J', {"..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."}},
-    {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
-    {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
-    {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
-    {'N', {"#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"}},
-    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-    {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
-    {'Q', {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"}},
-    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
-    {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
-    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
-    {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
-    {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."}},
-    {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
-    {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
-    {'Z', {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
-    {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
-    {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
-    {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
-    {'3', {"#####", "...#.", "..#..", "...#.", "....#", "#...#", ".###."}},
-    {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
-    {'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
-    {'6', {"..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."}},
-    {'7', {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."}},
-    {'8', {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."}},
-    {'9', {".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."}},
-    {'!', {"..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#.."}},
-    {'.', {".....", ".....", ".....", ".....", ".....", ".##..", ".##.."}},
-    {':', {".....", ".##..", ".##..", ".....", ".##..", ".##..", "....."}},
-    {'-', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
-    {'/', {"....#", "....#", "...#.", "..#..", ".#...", "#....", "#...."}},
-};
-// clang-format on
-
-constexpr int kCellW = 6, kCellH = 8, kColumns = 16;
-
-int GlyphIndex(char c) {
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    for (size_t i = 0; i < std::size(kGlyphs); ++i)
-        if (kGlyphs[i].c == c) return int(i);
-    return -1;  // spaces and anything unknown draw nothing
-}
-
-std::shared_ptr<Texture> FontTexture() {
-    static std::shared_ptr<Texture> tex = [] {
-        int rows = int((std::size(kGlyphs) + kColumns - 1) / kColumns);
-        auto t = std::make_shared<Texture>(kColumns * kCellW, rows * kCellH);
-        auto& px = t->mutablePixels();
-        std::fill(px.begin(), px.end(), uint8_t(0));
-        for (size_t g = 0; g < std::size(kGlyphs); ++g) {
-            int ox = int(g % kColumns) * kCellW, oy = int(g / kColumns) * kCellH;
-            for (int y = 0; y < 7; ++y)
-                for (int x = 0; x < 5; ++x) {
-                    if (kGlyphs[g].rows[y][x] != '#') continue;
-                    size_t i = (size_t(oy + y) * size_t(t->width()) + size_t(ox + x)) * 4;
-                    px[i] = px[i + 1] = px[i + 2] = px[i + 3] = 255;
-                }
-        }
-        t->filter = false;
-        t->MarkDirty();
-        return t;
-    }();
-    return tex;
+const Label& LabelFor(std::string_view text, int pixelSize, bool bold) {
+    static std::map<std::string, Label> cache;
+    std::string key = std::to_string(pixelSize) + (bold ? "b:" : ":") + std::string(text);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    if (cache.size() > 128) cache.clear();
+    TextLayoutSettings settings;
+    settings.pixelSize = std::clamp(pixelSize, 1, Fonts::MaxPixelSize());
+    settings.style = bold ? FontStyle::Bold : FontStyle::Normal;
+    settings.horizontalOverflow = HorizontalWrapMode::Overflow;
+    settings.verticalOverflow = VerticalWrapMode::Overflow;
+    const TextLayout layout = LayoutText(text, settings);
+    Label label{RasteriseText(layout), layout.width, layout.ascent + layout.descent};
+    return cache.emplace(std::move(key), std::move(label)).first->second;
 }
 
 // A picture for the cards and banner icons: a sunset over hills with a kite, made in code.
@@ -146,29 +93,35 @@ void Quad(UiDrawList& out, const Rect& r, uint32_t rgba,
     out.AddQuad(tex, c, uvMin, uvMax, rgba);
 }
 
-float TextWidth(std::string_view text, float scale) {
-    return text.empty() ? 0 : (float(text.size()) * kCellW - 1) * scale;
+// Words are sized by the height of their line (`size` pixels, ascent to descent).
+int PixelSizeFor(float size) {
+    // DejaVu's line (ascent + descent) is about 1.16 em.
+    return std::max(6, int(std::lround(size / 1.16f)));
 }
 
-// Text in the pixel font, `scale` screen pixels per font pixel, its bottom-left at (x, y).
-void Text(UiDrawList& out, std::string_view text, float x, float y, float scale, uint32_t rgba) {
-    auto font = FontTexture();
-    float tw = float(font->width()), th = float(font->height());
-    for (char ch : text) {
-        int g = GlyphIndex(ch);
-        if (g >= 0) {
-            float gx = float(g % kColumns) * kCellW, gy = float(g / kColumns) * kCellH;
-            Quad(out, {x, y, 5 * scale, 7 * scale}, rgba, font, {gx / tw, gy / th},
-                 {(gx + 5) / tw, (gy + 7) / th});
-        }
-        x += kCellW * scale;
-    }
+float TextWidth(std::string_view text, float size, bool bold = false) {
+    return text.empty() ? 0 : LabelFor(text, PixelSizeFor(size), bold).width;
 }
 
-void CenteredText(UiDrawList& out, std::string_view text, const Rect& r, float scale,
-                  uint32_t rgba) {
-    Text(out, text, std::round(r.x + (r.width - TextWidth(text, scale)) / 2),
-         std::round(r.y + (r.height - 7 * scale) / 2), scale, rgba);
+// Text `size` pixels high, its line's bottom-left at (x, y).
+void Text(UiDrawList& out, std::string_view text, float x, float y, float size, uint32_t rgba,
+          bool bold = false) {
+    if (text.empty()) return;
+    const Label& l = LabelFor(text, PixelSizeFor(size), bold);
+    if (!l.texture) return;
+    const float pad = float(kTextPadding);
+    const float w = float(l.texture->width()), h = float(l.texture->height());
+    // The texture's top-left is the block's top-left less the padding.
+    const float top = std::round(y + l.height);
+    Quad(out, {std::round(x) - pad, top + pad - h, w, h}, rgba, l.texture);
+}
+
+void CenteredText(UiDrawList& out, std::string_view text, const Rect& r, float size, uint32_t rgba,
+                  bool bold = false) {
+    if (text.empty()) return;
+    const Label& l = LabelFor(text, PixelSizeFor(size), bold);
+    Text(out, text, r.x + (r.width - l.width) / 2, r.y + (r.height - l.height) / 2, size, rgba,
+         bold);
 }
 
 // A close button: a round-cornered square with an X drawn from two rows of small quads.
@@ -217,7 +170,19 @@ Rect BannerRectOn(const BannerView& banner, Vec2 screen) {
 
 namespace {
 
-void DrawBanner(UiDrawList& out, const BannerView& b, Vec2 screen) {
+// The call-to-action button; pressed, it is darker and sunk by a tenth of its height, with no
+// shadow under it.
+void CallToAction(UiDrawList& out, const Rect& r, std::string_view words, float size,
+                  bool pressed) {
+    const float sink = std::round(r.height * 0.1f);
+    const uint32_t face = pressed ? Rgba(0.05f, 0.36f, 0.7f) : Rgba(0.1f, 0.55f, 0.95f);
+    if (!pressed) Quad(out, {r.x, r.y - sink, r.width, sink}, Rgba(0.04f, 0.3f, 0.6f));
+    const Rect f{r.x, pressed ? r.y - sink : r.y, r.width, r.height};
+    Quad(out, f, face);
+    CenteredText(out, words, f, size, Rgba(1, 1, 1), true);
+}
+
+void DrawBanner(UiDrawList& out, const BannerView& b, Vec2 screen, bool pressed) {
     Rect r = BannerRectOn(b, screen);
     bool large = b.size().height >= 200 && !b.size().fullWidthAdaptive;
     Quad(out, r, Rgba(0.97f, 0.97f, 0.95f));
@@ -227,32 +192,29 @@ void DrawBanner(UiDrawList& out, const BannerView& b, Vec2 screen) {
     float badge = std::max(2.0f, std::round(r.height * (large ? 0.012f : 0.04f)));
     Rect badgeRect{r.x + 2, r.y + r.height - 2 - 9 * badge, 14 * badge, 9 * badge};
     Quad(out, badgeRect, Rgba(0.95f, 0.72f, 0.1f));
-    CenteredText(out, "AD", badgeRect, badge, Rgba(1, 1, 1));
+    CenteredText(out, "Ad", badgeRect, 7 * badge, Rgba(1, 1, 1), true);
 
     if (large) {
         // Medium rectangle: the picture, a title and an install button.
         Rect art{r.x + pad, r.y + r.height * 0.36f, r.width - 2 * pad, r.height * 0.5f};
         Quad(out, art, Rgba(1, 1, 1), ArtTexture(), {0, 0.15f}, {1, 0.85f});
-        float ts = std::max(1.0f, std::floor(r.height / 110));
-        CenteredText(out, "KITE CLUB", {r.x, r.y + r.height * 0.22f, r.width, 9 * ts}, ts,
-                     Rgba(0.15f, 0.15f, 0.2f));
+        const float title = std::round(r.height * 0.09f);
+        CenteredText(out, "Kite Club", {r.x, r.y + r.height * 0.22f, r.width, title}, title,
+                     Rgba(0.15f, 0.15f, 0.2f), true);
         Rect button{r.x + r.width * 0.3f, r.y + pad, r.width * 0.4f, r.height * 0.14f};
-        Quad(out, button, Rgba(0.1f, 0.55f, 0.95f));
-        CenteredText(out, "INSTALL", button, ts, Rgba(1, 1, 1));
+        CallToAction(out, button, "Install", std::round(button.height * 0.55f), pressed);
         return;
     }
     // A strip: icon, title and line, button at the right.
     float icon = r.height - 2 * pad;
     Quad(out, {r.x + pad + 16 * badge, r.y + pad, icon, icon}, Rgba(1, 1, 1), ArtTexture());
-    float ts = std::max(1.0f, std::floor(r.height / 24));
     float tx = r.x + pad * 2 + 16 * badge + icon;
-    Text(out, "KITE CLUB", tx, r.y + r.height * 0.55f, ts, Rgba(0.15f, 0.15f, 0.2f));
-    Text(out, "FLY HIGHER TODAY", tx, r.y + r.height * 0.2f, std::max(1.0f, ts - 1),
-         Rgba(0.4f, 0.4f, 0.45f));
+    const float title = std::round(r.height * 0.34f), line = std::round(r.height * 0.24f);
+    Text(out, "Kite Club", tx, r.y + r.height * 0.5f, title, Rgba(0.15f, 0.15f, 0.2f), true);
+    Text(out, "Fly higher today", tx, r.y + r.height * 0.16f, line, Rgba(0.4f, 0.4f, 0.45f));
     Rect button{r.x + r.width - pad - r.width * 0.22f, r.y + pad * 1.5f, r.width * 0.22f,
                 r.height - 3 * pad};
-    Quad(out, button, Rgba(0.1f, 0.55f, 0.95f));
-    CenteredText(out, "OPEN", button, std::max(1.0f, ts - 1), Rgba(1, 1, 1));
+    CallToAction(out, button, "Open", std::round(button.height * 0.55f), pressed);
 }
 
 void DrawCard(UiDrawList& out, const CardState& c, Vec2 screen) {
@@ -260,28 +222,30 @@ void DrawCard(UiDrawList& out, const CardState& c, Vec2 screen) {
     // The card covers the game: a dark veil over the whole window, then the card.
     Quad(out, {0, 0, screen.x, screen.y}, Rgba(0, 0, 0, 0.88f));
     Quad(out, l.card, Rgba(0.98f, 0.97f, 0.94f));
-    float ts = std::max(2.0f, std::floor(screen.x / 160));
+    const float ts = std::round(std::max(14.0f, screen.x / 24));  // a line of body text
     Rect header{l.card.x, l.card.y + l.card.height - l.close.height - l.card.x, l.card.width,
                 l.close.height + l.card.x};
     Quad(out, header, Rgba(0.16f, 0.18f, 0.24f));
-    Text(out, c.rewarded ? "REWARDED AD" : "TEST AD", l.card.x + l.card.x * 0.6f,
-         header.y + (header.height - 7 * ts) / 2, ts, Rgba(1, 1, 1));
+    Text(out, c.rewarded ? "Rewarded ad" : "Test ad", l.card.x + l.card.x * 0.6f,
+         header.y + (header.height - ts) / 2, ts, Rgba(1, 1, 1), true);
 
     Quad(out, l.art, Rgba(1, 1, 1), ArtTexture());
-    float big = ts * 1.5f;
-    CenteredText(out, "KITE CLUB", {l.card.x, l.art.y - 16 * big, l.card.width, 9 * big}, big,
-                 Rgba(0.15f, 0.15f, 0.2f));
-    CenteredText(out, "FLY HIGHER TODAY", {l.card.x, l.art.y - 28 * big, l.card.width, 9 * ts}, ts,
+    const float big = std::round(ts * 1.6f);
+    CenteredText(out, "Kite Club", {l.card.x, l.art.y - big * 1.6f, l.card.width, big}, big,
+                 Rgba(0.15f, 0.15f, 0.2f), true);
+    CenteredText(out, "Fly higher today",
+                 {l.card.x, l.art.y - big * 1.6f - ts * 1.8f, l.card.width, ts}, ts,
                  Rgba(0.4f, 0.4f, 0.45f));
     Quad(out, l.learnMore, Rgba(0.1f, 0.55f, 0.95f));
-    CenteredText(out, "LEARN MORE", l.learnMore, ts, Rgba(1, 1, 1));
+    CenteredText(out, "Learn more", l.learnMore, std::round(l.learnMore.height * 0.5f),
+                 Rgba(1, 1, 1), true);
 
     if (!c.rewarded) {
         float left = c.countdown - c.shownSeconds;
         if (left > 0) {
-            std::string t = "CLOSE IN " + Seconds(left);
+            std::string t = "Close in " + Seconds(left);
             Text(out, t, l.close.x + l.close.width - TextWidth(t, ts),
-                 l.close.y + (l.close.height - 7 * ts) / 2, ts, Rgba(0.85f, 0.85f, 0.9f));
+                 l.close.y + (l.close.height - ts) / 2, ts, Rgba(0.85f, 0.85f, 0.9f));
         } else {
             CloseButton(out, l.close, true);
         }
@@ -294,9 +258,9 @@ void DrawCard(UiDrawList& out, const CardState& c, Vec2 screen) {
     Quad(out, {l.progress.x, l.progress.y, l.progress.width * f, l.progress.height},
          c.earned ? Rgba(0.2f, 0.75f, 0.3f) : Rgba(0.95f, 0.72f, 0.1f));
     std::string label =
-        c.earned ? "REWARD EARNED!" : "REWARD IN " + Seconds(c.rewardSeconds - c.shownSeconds);
+        c.earned ? "Reward earned!" : "Reward in " + Seconds(c.rewardSeconds - c.shownSeconds);
     CenteredText(out, label,
-                 {l.card.x, l.progress.y + l.progress.height + ts * 3, l.card.width, 9 * ts}, ts,
+                 {l.card.x, l.progress.y + l.progress.height + ts * 0.6f, l.card.width, ts}, ts,
                  c.earned ? Rgba(0.1f, 0.55f, 0.2f) : Rgba(0.3f, 0.3f, 0.35f));
     CloseButton(out, l.close, c.earned);
 }
@@ -304,8 +268,8 @@ void DrawCard(UiDrawList& out, const CardState& c, Vec2 screen) {
 }  // namespace
 
 void DrawCreatives(UiDrawList& out, Vec2 screen, const std::vector<const BannerView*>& banners,
-                   const CardState* card) {
-    for (const BannerView* b : banners) DrawBanner(out, *b, screen);
+                   const CardState* card, const BannerView* pressedBanner) {
+    for (const BannerView* b : banners) DrawBanner(out, *b, screen, b == pressedBanner);
     if (card) DrawCard(out, *card, screen);
 }
 

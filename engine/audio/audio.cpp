@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,7 @@ struct AudioState {
     // The app's pause: the channels it held, to let go of on resume (and no others).
     bool paused = false;
     std::vector<int> held;
+    bool heldMusic = false;
     // A device that Shutdown left running, silent, for the next Setup to close.
     bool lingering = false;
 };
@@ -90,6 +92,25 @@ int StartChannel(Mix_Chunk* chunk, int loops, float vol, uint64_t& playId) {
     return free;
 }
 
+// ALSA's library prints its own complaints to stderr (a dozen lines when there is no sound
+// card) as SDL probes it. Its error handler is made silent before any probe; our one line says
+// what happened instead. The library is the one SDL loads, and our reference keeps it loaded,
+// so the handler stays in place.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa) return true;  // no ALSA here: nothing to quiet
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(IgnoreAlsaError);
+        return true;
+    }();
+    (void)done;
+}
+
 // Closing a device joins SDL's mixing thread, which first sleeps out its current chunk and then
 // two more to let the output drain (about 70 ms at the default chunk).
 void CloseDevice() {
@@ -121,7 +142,10 @@ bool Audio::Setup(const AudioConfig& config) {
     a.warnedClosed = false;
     // The driver choice of an earlier Setup (silence, or the fallback below) does not carry over.
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (config.silent) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    if (config.silent)
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    else
+        QuietAlsa();
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         Log::Warning("Audio: no OGG decoder (", Mix_GetError(), "); WAV sounds still play");
 
@@ -160,6 +184,7 @@ void Audio::Shutdown() {
     Mix_HaltMusic();
     a.paused = false;
     a.held.clear();
+    a.heldMusic = false;
     a.lingering = true;
     a.open = false;
     a.driver.clear();
@@ -197,9 +222,13 @@ void Audio::SetPaused(bool paused) {
                 Mix_Pause(i);
                 a.held.push_back(i);
             }
+        a.heldMusic = Mix_PlayingMusic() && !Mix_PausedMusic();
+        if (a.heldMusic) Mix_PauseMusic();
     } else {
         for (int i : a.held) Mix_Resume(i);
         a.held.clear();
+        if (a.heldMusic) Mix_ResumeMusic();
+        a.heldMusic = false;
     }
 }
 

@@ -13,6 +13,8 @@ struct LogState {
     LogLevel level = LogLevel::Info;
     bool toStderr = true;
     FILE* file = nullptr;
+    int64_t fileBytes = 0;     // written by this session
+    int64_t fileMaxBytes = 0;  // 0: no cap
     std::map<int, Log::Sink> sinks;
     int nextSink = 1;
 };
@@ -60,7 +62,7 @@ bool Log::ParseLevel(std::string_view name, LogLevel& out) {
     return false;
 }
 
-bool Log::SetFile(const std::string& path) {
+bool Log::SetFile(const std::string& path, const LogFileConfig& config) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file) {
@@ -68,7 +70,17 @@ bool Log::SetFile(const std::string& path) {
         s.file = nullptr;
     }
     if (path.empty()) return true;
-    s.file = std::fopen(path.c_str(), "a");
+    if (config.keepSessions > 0) {
+        // path.N-1 → path.N, …, path → path.1: the oldest kept log is overwritten by the one
+        // before it. Missing files are simply skipped.
+        for (int i = config.keepSessions; i >= 1; --i) {
+            const std::string from = i == 1 ? path : path + "." + std::to_string(i - 1);
+            std::rename(from.c_str(), (path + "." + std::to_string(i)).c_str());
+        }
+    }
+    s.file = std::fopen(path.c_str(), config.keepSessions > 0 ? "w" : "a");
+    s.fileBytes = 0;
+    s.fileMaxBytes = config.maxBytes;
     return s.file != nullptr;
 }
 
@@ -118,9 +130,19 @@ void Log::Write(LogLevel level, std::string_view message) {
             std::tm tm{};
             gmtime_r(&now, &tm);
             std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
-            std::fprintf(s.file, "%s [%s] %.*s\n", stamp, LevelName(level), int(message.size()),
-                         message.data());
-            std::fflush(s.file);
+            const int n = std::fprintf(s.file, "%s [%s] %.*s\n", stamp, LevelName(level),
+                                       int(message.size()), message.data());
+            s.fileBytes += n > 0 ? n : 0;
+            if (s.fileMaxBytes > 0 && s.fileBytes >= s.fileMaxBytes) {
+                std::fprintf(s.file,
+                             "%s [warning] the log of this session reached %lld bytes; it stops "
+                             "here\n",
+                             stamp, static_cast<long long>(s.fileMaxBytes));
+                std::fclose(s.file);
+                s.file = nullptr;
+            } else {
+                std::fflush(s.file);
+            }
         }
         sinks = s.sinks;
     }
@@ -135,7 +157,11 @@ std::string Excerpt(std::string_view text, size_t maxBytes) {
     while (i < text.size() && out.size() <= maxBytes) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         // A whole UTF-8 sequence, or one escaped byte.
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        size_t len = c < 0x80           ? 1
+                     : (c >> 5) == 0x6  ? 2
+                     : (c >> 4) == 0xE  ? 3
+                     : (c >> 3) == 0x1E ? 4
+                                        : 0;
         bool valid = len > 0 && i + len <= text.size();
         for (size_t k = 1; valid && k < len; ++k)
             valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
@@ -146,11 +172,21 @@ std::string Excerpt(std::string_view text, size_t maxBytes) {
             continue;
         }
         switch (c) {
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
             default:
                 if (c < 0x20 || c >= 0x7F) {
                     static const char* hex = "0123456789abcdef";

@@ -1,5 +1,6 @@
 #pragma once
 // Log: levelled lines to stderr and to a log file; tests capture lines through a sink.
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -8,6 +9,16 @@
 namespace engine {
 
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Off = 4 };
+
+/// How a log file is kept.
+struct LogFileConfig {
+    /// Earlier sessions' logs kept beside it: a file already there moves to path.1, path.1
+    /// to path.2, and so on; the oldest goes. 0 appends to the file instead. = 0
+    int keepSessions = 0;
+    /// Bytes one session writes to the file at most; one line then says the log stops, and
+    /// later lines go to stderr and the sinks only. 0: no cap. = 0
+    int64_t maxBytes = 0;
+};
 
 class Log {
 public:
@@ -22,9 +33,9 @@ public:
     /// Parses "debug", "info", "warning" (or "warn"), "error", "off"; false for anything else.
     static bool ParseLevel(std::string_view name, LogLevel& out);
 
-    /// Appends every line to this file too (opened for append); empty path closes it.
-    /// Returns false, and keeps logging to stderr only, when the file cannot be opened.
-    static bool SetFile(const std::string& path);
+    /// Writes every line to this file too; empty path closes it. Returns false, and keeps
+    /// logging to stderr only, when the file cannot be opened.
+    static bool SetFile(const std::string& path, const LogFileConfig& config = {});
     /// Silences stderr (tests keep their output readable); the file and sinks still get lines.
     static void SetStderr(bool on);
     static bool StderrOn();

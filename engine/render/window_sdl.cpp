@@ -3,6 +3,8 @@
 // (pixels from the bottom-left of the canvas), keys into the back key, fullscreen and quit, and
 // focus and minimising into pause notifications.
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cmath>
@@ -232,6 +234,43 @@ private:
     Uint64 settleUntil_ = 0;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SS_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SS_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef SS_LEAK_CHECKED
+// Mesa unloads its driver when the context goes, and what the driver still held then reads as
+// leaked at exit, from frames nobody can name (so no suppression can match them). Under the
+// leak checker the driver's libraries stay loaded to the end: their memory stays reachable, and
+// whatever else they leave is reported with names that tools/lsan.supp can match.
+int DriverLibrary(dl_phdr_info* info, size_t, void* out) {
+    const std::string name = info->dlpi_name ? info->dlpi_name : "";
+    for (const char* part : {"_dri.so", "libEGL_mesa", "libGLX_mesa", "libgallium"})
+        if (name.find(part) != std::string::npos) {
+            static_cast<std::vector<std::string>*>(out)->push_back(name);
+            break;
+        }
+    return 0;
+}
+void KeepDriverLoaded() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(DriverLibrary, &names);
+    for (const std::string& name : names) {
+        // Loaded already: this only marks it never to be unloaded.
+        if (dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE))
+            Log::Debug("Renderer: ", name, " stays loaded for the leak checker");
+        else
+            Log::Debug("Renderer: cannot keep ", name, " loaded: ", dlerror());
+    }
+}
+#else
+void KeepDriverLoaded() {}
+#endif
+
 // The one line a player reads when there is no display to open a window on.
 std::string NoDisplayMessage() {
     const char* x = std::getenv("DISPLAY");
@@ -350,6 +389,7 @@ WindowResult CreateSdlWindow(const RenderConfig& config) {
         return Fail(offscreen ? RenderError::NoVideo : RenderError::NoContext, msg);
     }
     SDL_GL_MakeCurrent(window, context);
+    KeepDriverLoaded();
     if (SDL_GL_SetSwapInterval(!offscreen && config.vsync ? 1 : 0) != 0 && config.vsync &&
         !offscreen)
         Log::Info("Renderer: no vsync here (", SDL_GetError(), "); the frame cap paces frames");

@@ -82,7 +82,9 @@ BootResult Boot(const BootConfig& config) {
     if (std::string err = PrepareDataDir(s->dataDir_); !err.empty())
         return fail(BootError::DataDirUnwritable, err);
     if (config.logFile) {
-        s->logFile_ = Log::SetFile((s->dataDir_ / "sketchshot.log").string());
+        // The last few sessions' logs are kept (sketchshot.log.1 …), each at most 8 MiB.
+        s->logFile_ = Log::SetFile((s->dataDir_ / "sketchshot.log").string(),
+                                   {.keepSessions = 3, .maxBytes = 8 << 20});
         if (!s->logFile_)
             Log::Warning("cannot open the log file in ", s->dataDir_.string(),
                          "; logging to the terminal only");

@@ -1,8 +1,8 @@
 #include "game/scene/templates/equip_item.h"
 
 #include "engine/core/core.h"
-#include "engine/ui/ui.h"
 #include "engine/res/res.h"
+#include "engine/ui/ui.h"
 #include "game/art/art_paths.h"
 #include "game/scene/layout.h"
 #include "game/screens/ui_equip_item.h"

@@ -130,7 +130,9 @@ GameObject* BuildPendant(Transform* parent, int id) {
     const PendantLook& p = Pendant(id);
     // A little larger than life, so that the charm reads at arm's length on a phone.
     constexpr float kCharmScale = 2.2f;
-    Model("Model", root->transform(), p.drawn, player)->transform()->SetLocalScale(Vec3(kCharmScale));
+    Model("Model", root->transform(), p.drawn, player)
+        ->transform()
+        ->SetLocalScale(Vec3(kCharmScale));
     root->AddComponent<FP_PendantSwing>()->length = p.art.length * kCharmScale;
     return root;
 }

@@ -115,7 +115,8 @@ void RegisterHandItemTemplates(const PartCatalog& catalog) {
         const std::string name = item.name;
         Scene::RegisterTemplate(item.templatePath, [mesh, body, trim, name](Transform* parent) {
             GameObject* go = GameObject::Create(name, parent);
-            go->AddComponent<MeshRenderer>(mesh, std::vector<std::shared_ptr<Material>>{body, trim});
+            go->AddComponent<MeshRenderer>(mesh,
+                                           std::vector<std::shared_ptr<Material>>{body, trim});
             return go;
         });
     }
@@ -124,16 +125,22 @@ void RegisterHandItemTemplates(const PartCatalog& catalog) {
 FP_Enemy_Parts* CreateEnemyParts(Transform* parent, const PartCatalog& catalog) {
     GameObject* go = GameObject::Create("FP_Enemy_Parts", parent, false);
     auto* parts = go->AddComponent<FP_Enemy_Parts>();
-    for (const std::string& n : catalog.bodyMeshes) parts->m_Body_Mesh_List.push_back(art::BodyMesh(n));
-    for (const std::string& n : catalog.legsMeshes) parts->m_Legs_Mesh_List.push_back(art::LegsMesh(n));
-    for (const std::string& n : catalog.faceMeshes) parts->m_Facial_Mesh_List.push_back(art::FaceMesh(n));
-    for (const std::string& n : catalog.hairMeshes) parts->m_Hair_Mesh_List.push_back(art::HairMesh(n));
+    for (const std::string& n : catalog.bodyMeshes)
+        parts->m_Body_Mesh_List.push_back(art::BodyMesh(n));
+    for (const std::string& n : catalog.legsMeshes)
+        parts->m_Legs_Mesh_List.push_back(art::LegsMesh(n));
+    for (const std::string& n : catalog.faceMeshes)
+        parts->m_Facial_Mesh_List.push_back(art::FaceMesh(n));
+    for (const std::string& n : catalog.hairMeshes)
+        parts->m_Hair_Mesh_List.push_back(art::HairMesh(n));
     for (const std::string& n : catalog.garmentTextures) {
         parts->m_Legs_Texture_List.push_back(art::GarmentTexture(n));
         parts->m_Body_Texture_List.push_back(parts->m_Legs_Texture_List.back());
     }
-    for (const std::string& n : catalog.faceTextures) parts->m_Facial_Texture_List.push_back(art::FaceTexture(n));
-    for (const std::string& n : catalog.hairTextures) parts->m_Hair_Texture_List.push_back(art::HairTexture(n));
+    for (const std::string& n : catalog.faceTextures)
+        parts->m_Facial_Texture_List.push_back(art::FaceTexture(n));
+    for (const std::string& n : catalog.hairTextures)
+        parts->m_Hair_Texture_List.push_back(art::HairTexture(n));
     for (const PartCatalog::HandItem& item : catalog.handItems)
         parts->m_Hand_List.push_back(ObjTemplate{item.templatePath});
     for (const PartCatalog::Colour& c : catalog.colors) parts->m_Color_List.push_back(c.rgba);

@@ -4,7 +4,9 @@
 set -euo pipefail
 game=$1 data=$2
 rm -rf "$data"
-"$game" --headless --frames 10 --seed 1 --system-language German --data-dir "$data" >/dev/null 2>&1
+mkdir -p "$data"
+"$game" --headless --frames 10 --seed 1 --system-language German --data-dir "$data" >"$data.said" 2>&1 ||
+  { echo "FAIL: the session exited $?:"; cat "$data.said"; exit 1; }
 value() { sqlite3 "$data/profile.db" "select value from prefs where key = '$1'"; }
 fail() { echo "FAIL: $*"; exit 1; }
 [ "$(value FirstLoginGame)" = 2 ] || fail "FirstLoginGame is '$(value FirstLoginGame)'"

@@ -8,6 +8,7 @@
 
 #include "engine/ads/ads.h"
 #include "engine/ads/ads_private.h"
+#include "engine/input/input.h"
 #include "engine/render/render.h"
 
 using namespace engine;
@@ -88,6 +89,29 @@ TEST_F(CreativeTest, BannersSitAtTheirAnchorsOverTheGame) {
     EXPECT_GT(card.r, 200);
     Px beside = At(px, 10, H - 10);  // the top banner is 450 wide: the game shows beside it
     EXPECT_NEAR(beside.b, 230, 8);
+}
+
+TEST_F(CreativeTest, ATappedBannersButtonShowsPressedWhileThePlayerIsTakenThrough) {
+    auto banner = BannerView::Create(kUnit, AdSize::FullWidthAdaptive(), AdPosition::Bottom);
+    banner->LoadAd();
+    Frames(1);
+    Rect r;
+    ASSERT_TRUE(MobileAds::BannerRect(AdPosition::Bottom, r));
+    // The button's left end, beside its word.
+    const int x = int(r.x + r.width * 0.8f), y = int(r.y + r.height * 0.5f);
+    const Px up = At(Shot("banner"), x, y);
+    EXPECT_GT(up.b, 200) << "the button is blue";
+    Input::Reset();
+    Input::InjectPointerDown({float(x), float(y)});
+    Input::BeginFrame();
+    Frames(1);
+    const Px down = At(Shot("banner_pressed"), x, y);
+    EXPECT_LT(down.b, up.b - 40) << "pressed, it is darker";
+    Input::InjectPointerUp({float(x), float(y)});
+    Input::BeginFrame();
+    Frames(40);  // back from the click-through
+    EXPECT_EQ(At(Shot("banner_back"), x, y).b, up.b);
+    Input::Reset();
 }
 
 TEST_F(CreativeTest, InterstitialCardCountsDownThenShowsItsCloseButton) {
