@@ -8,8 +8,6 @@
 #include "game/scene/draw_set.h"
 #include "game/scene/panels.h"
 #include "game/scene/world_scene.h"
-#include "game/screens/progression_world.h"
-#include "game/screens/ui_draw.h"
 #include "game/screens/ui_gain.h"
 #include "game/services/game_advert.h"
 #include "game/services/statistic_data.h"
@@ -56,8 +54,8 @@ GameSceneResult BuildGameScene() {
     //   - UserData's report sink (profile → analytics): StatisticData registers itself when it
     //     wakes, below, and clears it when destroyed; with none the reports go nowhere.
     //   - UIManager::isLoadedDone (panel manager → UI_Config's loaded flag): set by StartUp.
-    //   - progression::World() (pause panel → restarting the shooting panel, the drawing
-    //     panel's clue text): set by those panels; until then each empty hook is skipped.
+    //   - progression::World().restartPlay (pause panel → the shooting panel's restart): set by
+    //     the shooting panel; until then the empty hook is skipped.
     //   - PlayScreen::instance (persons → shooting screen): the shooting panel registers itself.
     //   - levelLinks (win panel → the shooting panel's hit counts): set by the shooting panel;
     //     until then the win pays for no hits.
@@ -97,10 +95,6 @@ GameSceneResult BuildGameScene() {
     GameObject* gift = BuildGiftPanel(r, bar);
     GameObject* gain = BuildGainPanel(r);
     GameObject* prompt = BuildPromptPanel(r);
-    // A language chosen on the pause screen reaches the clue on the drawing screen.
-    progression::World().refreshDrawLanguage = [] {
-        if (UI_Draw::instance) UI_Draw::instance->OnRefresh_Language();
-    };
     // The bar sits above every panel it accompanies (OpenPanel moves it there).
     bar->transform()->SetAsLastSibling();
 
