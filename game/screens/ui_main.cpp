@@ -32,7 +32,7 @@ void UI_Main::OpenPanel() {
 
 void UI_Main::Init() {
     if (FP_GameTra::instance) FP_GameTra::instance->Init();
-    if (world.createCity) world.createCity(0);
+    if (FP_Game::instance) FP_Game::instance->OnCreate_City(0);
     if (FP_Game::instance) FP_Game::instance->OnCreate_Camera(0);
     if (FP_Player::instance) FP_Player::instance->OnShow_Weapon_False();
     StartSequence(IOnInit());

@@ -51,7 +51,6 @@ protected:
     }
     void TearDown() override {
         session.reset();
-        UI_Main::world = {};
         GameClock::UseSystemClock();
         Time::Reset();
         fs::remove_all(data);
@@ -155,20 +154,23 @@ TEST_F(FirstMinuteTest, TheIntroShowsTheTitleThenTheButtonAndTheButtonStartsTheF
 }
 
 TEST_F(FirstMinuteTest, EveryOpeningOfTheMainPanelRebuildsTheBackdropOfTargetZero) {
-    std::vector<std::string> calls;
-    UI_Main::world.createCity = [&](int id) { calls.push_back("city " + std::to_string(id)); };
     Start();
     FP_GameTra* tra = FP_GameTra::instance;
     ASSERT_NE(tra, nullptr) << "the scene holds the level world";
     ASSERT_NE(FP_Player::instance, nullptr);
     Frames(1);
+    Ref<GameObject> city;
     for (int opening = 1; opening <= 2; ++opening) {
-        calls.clear();
         FP_Player::instance->OnShow_Weapon_True();
         GameObject::Create("Bystander", tra->m_Person_Tra.Get());
         UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
         EXPECT_EQ(tra->m_Person_Tra->childCount(), 0) << "the holders are cleared first";
-        EXPECT_EQ(calls, std::vector<std::string>{"city 0"}) << "opening " << opening;
+        ASSERT_TRUE(FP_Game::instance->m_City_Obj) << "opening " << opening;
+        EXPECT_EQ(FP_Game::instance->lastCityName, "Harbour") << "the city of target 0";
+        if (opening == 2) {
+            EXPECT_EQ(FP_Game::instance->m_City_Obj, city) << "kept, not rebuilt";
+        }
+        city = FP_Game::instance->m_City_Obj;
         EXPECT_FALSE(FP_Player::instance->animator->GetBool(FP_Player::Anim_Show))
             << "the weapon goes down";
         Frames(60);
