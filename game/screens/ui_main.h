@@ -2,8 +2,6 @@
 // UI_Main: the title screen. A city backdrop behind the menu, a short intro of the title, and
 // one button into the level loop: the target selection, or on the very first level straight to
 // the drawing screen.
-#include <functional>
-
 #include "game/ui/ui_parent.h"
 
 namespace game {
