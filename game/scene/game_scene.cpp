@@ -54,10 +54,8 @@ GameSceneResult BuildGameScene() {
     //   - UserData's report sink (profile → analytics): StatisticData registers itself when it
     //     wakes, below, and clears it when destroyed; with none the reports go nowhere.
     //   - UIManager::isLoadedDone (panel manager → UI_Config's loaded flag): set by StartUp.
-    //   - UI_Main::world (title screen → level world: clear, city, camera, weapon, start the
-    //     level): set by the level world when it is built; until then each empty hook is
-    //     skipped. progression::World().restartPlay (pause panel → the shooting panel's
-    //     restart): set by the shooting panel.
+    //   - progression::World().restartPlay (pause panel → the shooting panel's restart): set by
+    //     the shooting panel; until then the empty hook is skipped.
     //   - PlayScreen::instance (persons → shooting screen): the shooting panel registers itself.
     //   - levelLinks (win panel → the shooting panel's hit counts): set by the shooting panel;
     //     until then the win pays for no hits.
