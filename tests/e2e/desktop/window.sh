@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The window on a 1366 × 768 virtual display: its first size fits the screen at 9 : 16, it has
 # its title, icon and minimum size, it opens again where the player left it, keys toggle
-# fullscreen and quit, a landscape window letterboxes the canvas, and losing the focus pauses
-# the game at near-zero CPU. Run under xvfb-run.
+# fullscreen and quit, a landscape window letterboxes the canvas, losing the focus pauses the
+# game at near-zero CPU, and the sound card's absence takes one line. Run under xvfb-run.
 set -uo pipefail
 game=$1 work=$2
 rm -rf "$work"
@@ -40,6 +40,9 @@ props=$(xprop -id "$win" WM_NAME WM_NORMAL_HINTS _NET_WM_ICON)
 grep -q '"Sketch Shot"' <<<"$props" || fail "no title"
 grep -q 'Icon (128 x 128)' <<<"$props" || fail "no icon"
 grep -q 'minimum size: 270 by 480' <<<"$props" || fail "no minimum size"
+# No sound card here: one line of ours says so, and ALSA's own complaints stay silent.
+! grep -q '^ALSA lib' "$work/err" || fail "ALSA's chatter reached stderr"
+grep -q 'Audio: ' "$work/err" || fail "no line about the sound"
 
 # Losing the focus pauses: the game stands still at near-zero CPU, and the focus brings it back.
 xdotool windowfocus "$win"
