@@ -20,7 +20,7 @@ start() {  # start ARGS...: runs the game in a window; sets pid and win
   pid=$!
   win=""
   for _ in $(seq 100); do
-    win=$(xdotool search --name '^Sketch Shot$' 2>/dev/null | head -n 1)
+    win=$(xdotool search --pid "$pid" --name '^Sketch Shot$' 2>/dev/null | head -n 1)
     [ -n "$win" ] && grep -qs First_Login "$work/data/events.jsonl" && break
     sleep 0.1
   done
@@ -29,6 +29,11 @@ start() {  # start ARGS...: runs the game in a window; sets pid and win
 geometry() { xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}'; }
 quit() {  # quits with Ctrl+Q and checks that the session ended well
   xdotool key --window "$win" ctrl+q
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "Ctrl+Q did not end the session"
+    kill -TERM "$pid"
+  fi
   wait "$pid"
   local rc=$?
   [ "$rc" = 0 ] || { fail "exit code $rc after Ctrl+Q"; cat "$work/err"; }
