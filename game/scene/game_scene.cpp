@@ -7,12 +7,11 @@
 #include "game/content/ui_config.h"
 #include "game/scene/draw_set.h"
 #include "game/scene/panels.h"
-#include "game/screens/progression_world.h"
-#include "game/screens/ui_draw.h"
 #include "game/scene/world_scene.h"
 #include "game/screens/ui_gain.h"
 #include "game/services/game_advert.h"
 #include "game/services/statistic_data.h"
+#include "game/screens/profile_notice.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/fp_game.h"
 
@@ -55,11 +54,8 @@ GameSceneResult BuildGameScene() {
     //   - UserData's report sink (profile → analytics): StatisticData registers itself when it
     //     wakes, below, and clears it when destroyed; with none the reports go nowhere.
     //   - UIManager::isLoadedDone (panel manager → UI_Config's loaded flag): set by StartUp.
-    //   - UI_Main::world (title screen → level world: clear, city, camera, weapon, start the
-    //     level) and progression::World() (equipment, gift, gain and pause panels → player,
-    //     shooting and drawing panels, award fly-in): set by the level world when it is built;
-    //     until then nothing sets them and each empty hook is skipped. The level controller's
-    //     direct calls replace them.
+    //   - progression::World().restartPlay (pause panel → the shooting panel's restart): set by
+    //     the shooting panel; until then the empty hook is skipped.
     //   - PlayScreen::instance (persons → shooting screen): the shooting panel registers itself.
     //   - levelLinks (win panel → the shooting panel's hit counts): set by the shooting panel;
     //     until then the win pays for no hits.
@@ -82,6 +78,8 @@ GameSceneResult BuildGameScene() {
 
     GameObject* managerObj = GameObject::Create("UIManager", r);
     auto* manager = managerObj->AddComponent<UIManager>();
+    // Tells the player about a profile kept aside or progress that cannot be saved.
+    managerObj->AddComponent<ProfileNotice>();
 
     GameObject* bar = BuildCurrencyBar(r);
     GameObject* mainPanel = BuildMainPanel(r, bar);
@@ -97,10 +95,6 @@ GameSceneResult BuildGameScene() {
     GameObject* gift = BuildGiftPanel(r, bar);
     GameObject* gain = BuildGainPanel(r);
     GameObject* prompt = BuildPromptPanel(r);
-    // A language chosen on the pause screen reaches the clue on the drawing screen.
-    progression::World().refreshDrawLanguage = [] {
-        if (UI_Draw::instance) UI_Draw::instance->OnRefresh_Language();
-    };
     // The bar sits above every panel it accompanies (OpenPanel moves it there).
     bar->transform()->SetAsLastSibling();
 

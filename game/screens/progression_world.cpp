@@ -4,6 +4,7 @@
 #include "game/profile/profile_commit.h"
 #include "game/profile/user_data.h"
 #include "game/tables/award_type.h"
+#include "game/screens/ui_draw.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/fp_game.h"
 #include "game/world/fp_player.h"
@@ -53,8 +54,7 @@ void RestartPlay() {
     if (g_world.restartPlay && PanelActive(int(UIID::UI_Play))) g_world.restartPlay();
 }
 void RefreshDrawLanguage() {
-    if (g_world.refreshDrawLanguage && PanelActive(int(UIID::UI_Draw)))
-        g_world.refreshDrawLanguage();
+    if (UI_Draw::instance && PanelActive(int(UIID::UI_Draw))) UI_Draw::instance->OnRefresh_Language();
 }
 
 void SetAwardObj(Image* image, Text* text, int type, int num) {

@@ -72,11 +72,21 @@ std::string ParseProblem(const std::string& what) {
     const std::string lastRead = "; last read: '";
     size_t token = why.find(lastRead);
     if (token != std::string::npos) {
-        size_t expected = why.rfind("'; expected ");
-        if (expected != std::string::npos && expected >= token + lastRead.size())
-            why.erase(token, expected + 1 - token);
-        else
-            why.erase(token);
+        // What follows the token is "; expected " and one of the parser's token names, or
+        // nothing; the token itself may hold anything, that phrase included.
+        static const char* const kExpected[] = {
+            "true literal", "false literal", "null literal", "string literal", "number literal",
+            "'['", "'{'", "']'", "'}'", "':'", "','", "end of input", "'[', '{', or a literal",
+            "value"};
+        std::string expected;
+        for (const char* name : kExpected) {
+            const std::string tail = std::string("'; expected ") + name;
+            if (why.size() >= tail.size() && why.compare(why.size() - tail.size(), tail.size(), tail) == 0 &&
+                why.size() - tail.size() >= token + lastRead.size())
+                expected = tail.substr(1);
+        }
+        why.erase(token);
+        why += expected;
     }
     return why;
 }
@@ -249,6 +259,18 @@ json ParseJsonStrict(const std::string& text, const std::string& file) {
         auto [line, column] = Position(text, e.byte > 0 ? e.byte - 1 : 0);
         throw ContentError(ContentErrorId::NotJson, file, line, column,
                            "not valid JSON: " + ParseProblem(e.what()));
+    } catch (const json::out_of_range& e) {
+        // A number beyond any double ("1e999"): the library names it but not where it is.
+        std::string what = e.what();
+        size_t open = what.find('\''), close = what.rfind('\'');
+        std::string number =
+            open != std::string::npos && close > open ? what.substr(open + 1, close - open - 1) : "";
+        size_t at = number.empty() ? std::string::npos : text.find(number);
+        auto [line, column] = Position(text, at == std::string::npos ? 0 : at);
+        throw ContentError(ContentErrorId::NotJson, file, at == std::string::npos ? 0 : line,
+                           at == std::string::npos ? 0 : column,
+                           "not valid JSON: the number " + Excerpt(number, 24) +
+                               " is too large to read");
     }
     if (!duplicate.empty())
         throw ContentError(ContentErrorId::DuplicateKey, file,
