@@ -39,7 +39,7 @@ int Foot(int side) {
 // Joints of the 1.75 m rig in its rest pose (metres, feet on the origin).
 constexpr float kShoulderX = 0.25f, kHipX = 0.1f;
 constexpr float kHipY = 0.8995f, kKneeY = 0.45f, kAnkleY = 0.07f;
-constexpr float kNeckY = 1.479f, kElbowY = 1.181f, kWristY = 0.892f;
+constexpr float kElbowY = 1.181f, kWristY = 0.892f;
 
 /// A point of a limb or torso outline: height, half widths, bones.
 struct ProfilePoint {
