@@ -146,6 +146,27 @@ TEST_F(ShippedCities, CarsDriveTheirLoopAndBrakeForAPersonInTheLane) {
     EXPECT_GT(glm::distance(car->transform()->position(), pos->EnemyPos_Tra->position()), 2.0f);
 }
 
+TEST(CarRouteTest, TwoCarsMeetingCrosswiseDoNotWaitForEachOtherForEver) {
+    Scene scene;
+    Time::Reset();
+    auto car = [](Vec2 from, Vec2 to) {
+        GameObject* go = GameObject::Create("Car", nullptr, false);
+        auto* r = go->AddComponent<CarRoute>();
+        r->route = {from, to};
+        r->speed = 5;
+        go->SetActive(true);
+        return r;
+    };
+    // Each stands in the other's lane, a metre and a half short of where the lanes cross.
+    CarRoute* east = car({-1.5f, 0}, {40, 0});
+    CarRoute* north = car({0, -1.5f}, {0, 40});
+    for (int i = 0; i < 60; ++i) scene.RunFrame(1.0f / 60);
+    EXPECT_EQ(east->distance, 0.0f);
+    EXPECT_EQ(north->distance, 0.0f);
+    for (int i = 0; i < 240; ++i) scene.RunFrame(1.0f / 60);
+    EXPECT_GT(east->distance + north->distance, 2.0f) << "one of them goes on";
+}
+
 struct BadLayout {
     const char* name;
     std::function<void(nlohmann::json&)> edit;
