@@ -1,6 +1,8 @@
 #include "game/world/city_layout.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -10,6 +12,7 @@
 #include "game/scene/templates/crowd_scene.h"
 #include "game/tables/content_tables.h"
 #include "game/world/car_route.h"
+#include "game/world/clue_choice.h"
 #include "game/world/fp_enemy_pos.h"
 #include "game/world/fp_player_pos.h"
 
@@ -96,6 +99,27 @@ TEST_F(ShippedCities, EverySpawnPositionIsInPlainViewFromEveryPlayerPosition) {
                 }
             }
         }
+    }
+}
+
+TEST_F(ShippedCities, EveryTypeOffersMoreCluesThanAnyTargetHasGroupsSoEveryLevelCanBeDressed) {
+    int groups = 0;
+    for (const TargetData& t : ContentTables::targetConfig->targets)
+        groups = std::max(groups, int(std::count(t.enemyNums.begin(), t.enemyNums.end(), '/')) + 1);
+    EXPECT_GE(groups, 2);
+    EXPECT_TRUE(EveryTypeOutnumbersGroups(ContentTables::BuildClueDic(), groups));
+}
+
+TEST_F(ShippedCities, EveryTargetsSpawnPoolFitsItsCity) {
+    for (const TargetData& t : ContentTables::targetConfig->targets) {
+        const std::string name = t.cityUrl.substr(t.cityUrl.rfind('/') + 1);
+        std::optional<CityLayout> city = LoadCityLayout(name);
+        ASSERT_TRUE(city) << t.id;
+        EXPECT_LT(t.playerPosID, int(city->playerPositions.size())) << t.id;
+        std::stringstream pool(t.enemyPosIDs);
+        std::string entry;
+        while (std::getline(pool, entry, '/'))
+            EXPECT_LT(std::stoi(entry), int(city->spawns.size())) << "target " << t.id;
     }
 }
 
