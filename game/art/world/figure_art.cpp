@@ -486,7 +486,23 @@ std::shared_ptr<engine::Mesh> HeadMesh() {
               side * 8.0f);
     }
     s.Box({0, 1.565f, kFaceZ - 0.014f}, {0.05f, 0.012f, 0.02f}, head);
-    return LargerHead(s.Build("head", 2));
+    // One sub-mesh, coloured by texture: skin on the left texel, the features on the right.
+    std::shared_ptr<engine::Mesh> mesh = s.Build("head", 2);
+    const engine::SubMesh features = mesh->subMeshes[1];
+    for (Vec2& uv : mesh->uvs) uv = {0.25f, 0.5f};
+    for (uint32_t i = features.firstIndex; i < features.firstIndex + features.indexCount; ++i)
+        mesh->uvs[mesh->indices[i]] = {0.75f, 0.5f};
+    mesh->subMeshes.clear();
+    return LargerHead(mesh);
+}
+
+std::shared_ptr<engine::Texture> HeadTexture(engine::Vec4 skin, engine::Vec4 features) {
+    std::vector<uint8_t> px;
+    for (const engine::Vec4& c : {skin, features})
+        for (float v : {c.r, c.g, c.b, c.a}) px.push_back(uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)));
+    auto tex = engine::Texture::FromPixels(2, 1, std::move(px));
+    tex->filter = false;
+    return tex;
 }
 
 namespace {
