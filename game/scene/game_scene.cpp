@@ -9,6 +9,8 @@
 #include "game/scene/panels.h"
 #include "game/screens/progression_world.h"
 #include "game/screens/ui_draw.h"
+#include "game/screens/ui_main.h"
+#include "game/screens/ui_play.h"
 #include "game/scene/world_scene.h"
 #include "game/screens/ui_gain.h"
 #include "game/services/game_advert.h"
@@ -89,6 +91,7 @@ GameSceneResult BuildGameScene() {
     GameObject* loading = BuildLoadingPanel(r);
     GameObject* select = BuildSelectTargetPanel(r);
     GameObject* draw = BuildDrawPanel(r, drawSet);
+    GameObject* play = BuildPlayPanel(r, cameraObj, drawSet.textures);
     GameObject* win = BuildWinPanel(r, bar);
     GameObject* fail = BuildFailPanel(r);
     BuildResultPanel(r);
@@ -100,6 +103,14 @@ GameSceneResult BuildGameScene() {
     // A language chosen on the pause screen reaches the clue on the drawing screen.
     progression::World().refreshDrawLanguage = [] {
         if (UI_Draw::instance) UI_Draw::instance->OnRefresh_Language();
+    };
+    // The title screen's backdrop is the city of target 0.
+    UI_Main::world.createCity = [](int targetId) {
+        if (FP_Game::instance) FP_Game::instance->OnCreate_City(targetId);
+    };
+    // The pause, fail and result screens' restart builds the level again on the shooting panel.
+    progression::World().restartPlay = [] {
+        if (UI_Play::instance) UI_Play::instance->Init();
     };
     // The bar sits above every panel it accompanies (OpenPanel moves it there).
     bar->transform()->SetAsLastSibling();
@@ -115,6 +126,7 @@ GameSceneResult BuildGameScene() {
     manager->Uis[Index(UIID::UI_Prompt)] = prompt;
     manager->Uis[Index(UIID::UI_SelectTarget)] = select;
     manager->Uis[Index(UIID::UI_Draw)] = draw;
+    manager->Uis[Index(UIID::UI_Play)] = play;
     manager->Uis[Index(UIID::UI_Win)] = win;
     manager->Uis[Index(UIID::UI_Fail)] = fail;
 
