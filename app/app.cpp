@@ -99,6 +99,11 @@ int Run(const std::vector<std::string>& args) {
             "sketchshot: the saved profile could not be read; it was kept as %s and a fresh "
             "profile has started\n",
             Prefs::MovedAsidePath().c_str());
+    if (!Prefs::IsSaving())
+        std::fprintf(stderr,
+                     "sketchshot: progress cannot be saved in %s (%s); the game plays on and "
+                     "saves everything once there is room again\n",
+                     session.dataDir().c_str(), Prefs::SaveError().c_str());
     Scene& scene = session.scene();
     Renderer* renderer = session.renderer();
     const uint64_t seed = session.seed();

@@ -24,6 +24,14 @@ function(ss_warnings target)
   endif()
 endfunction()
 
+if(SS_FUZZ)
+  # Everything is instrumented for coverage and checked; only the fuzz programs get libFuzzer's
+  # main (fuzz/CMakeLists.txt).
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(SS_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -4,8 +4,10 @@
 // shutting every service down). Each run gets either a fresh data folder (created by the game, as
 // on a first start) or the one folder the runs before it used (a profile already there).
 //
-//   bench_startup [--game PATH] [--runs N] [--modes offscreen,headless] [--data fresh,existing]
+//   bench_startup [--game PATH]... [--runs N] [--modes offscreen,headless] [--data fresh,existing]
 //
+// --game defaults to the sketchshot of the same build; given more than once, the programs take
+// turns run by run (to compare two builds on a machine whose speed drifts).
 // Prints, per mode and data folder, the median and the worst of: exec to first frame, the game's
 // own figure (from its statics starting, so without the loader's work), first frame to exit, and
 // the CPU time of the whole process (every thread; it moves less than wall times on a loaded
@@ -44,6 +46,7 @@ struct Sample {
 };
 
 struct Config {
+    std::string game;  // the program
     std::string mode;  // offscreen | headless
     bool fresh = true;
     fs::path existingDir;  // for !fresh
@@ -149,7 +152,7 @@ fs::path DefaultGame(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string game = DefaultGame(argv[0]).string();
+    std::vector<std::string> games;
     int runs = 20;
     std::vector<std::string> modes = {"offscreen", "headless"};
     std::vector<std::string> data = {"fresh", "existing"};
@@ -157,7 +160,7 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
         if (a == "--game" && hasValue) {
-            game = argv[++i];
+            games.push_back(argv[++i]);
         } else if (a == "--runs" && hasValue) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--modes" && hasValue) {
@@ -166,11 +169,12 @@ int main(int argc, char** argv) {
             data = SplitList(argv[++i]);
         } else {
             std::fprintf(stderr,
-                         "usage: bench_startup [--game PATH] [--runs N] [--modes "
+                         "usage: bench_startup [--game PATH]... [--runs N] [--modes "
                          "offscreen,headless] [--data fresh,existing]\n");
             return 2;
         }
     }
+    if (games.empty()) games.push_back(DefaultGame(argv[0]).string());
 
     char pattern[] = "/tmp/bench_startup.XXXXXX";
     if (!mkdtemp(pattern)) {
@@ -179,34 +183,37 @@ int main(int argc, char** argv) {
     }
     const fs::path scratch = pattern;
     std::vector<Config> configs;
-    for (const std::string& mode : modes)
-        for (const std::string& d : data) {
-            if (mode != "offscreen" && mode != "headless") {
-                std::fprintf(stderr, "bench_startup: unknown mode %s\n", mode.c_str());
-                return 2;
+    for (size_t g = 0; g < games.size(); ++g)
+        for (const std::string& mode : modes)
+            for (const std::string& d : data) {
+                if (mode != "offscreen" && mode != "headless") {
+                    std::fprintf(stderr, "bench_startup: unknown mode %s\n", mode.c_str());
+                    return 2;
+                }
+                if (d != "fresh" && d != "existing") {
+                    std::fprintf(stderr, "bench_startup: unknown data folder kind %s\n", d.c_str());
+                    return 2;
+                }
+                Config c{games[g], mode, d == "fresh", {}, {}};
+                if (!c.fresh) {
+                    // A run of its own first, so that the profile and logs exist and every file
+                    // the game reads is in the page cache for the runs that count.
+                    c.existingDir = scratch / ("existing-" + std::to_string(g) + "-" + mode);
+                    if (!RunOnce(c.game, mode, c.existingDir)) return 1;
+                }
+                configs.push_back(std::move(c));
             }
-            if (d != "fresh" && d != "existing") {
-                std::fprintf(stderr, "bench_startup: unknown data folder kind %s\n", d.c_str());
-                return 2;
-            }
-            Config c{mode, d == "fresh", {}, {}};
-            if (!c.fresh) {
-                // A run of its own first, so that the profile and logs exist and every file the
-                // game reads is in the page cache for the runs that count.
-                c.existingDir = scratch / ("existing-" + mode);
-                if (!RunOnce(game, mode, c.existingDir)) return 1;
-            }
-            configs.push_back(std::move(c));
-        }
-    // One unmeasured run per mode warms the page cache for the fresh folders too.
-    for (const std::string& mode : modes)
-        if (!RunOnce(game, mode, scratch / ("warm-" + mode))) return 1;
+    // One unmeasured run per program and mode warms the page cache for the fresh folders too.
+    for (size_t g = 0; g < games.size(); ++g)
+        for (const std::string& mode : modes)
+            if (!RunOnce(games[g], mode, scratch / ("warm-" + std::to_string(g) + "-" + mode)))
+                return 1;
 
     int failed = 0;
     for (int r = 0; r < runs; ++r)
         for (Config& c : configs) {
             const fs::path dir = c.fresh ? scratch / ("fresh-" + std::to_string(r)) : c.existingDir;
-            if (std::optional<Sample> s = RunOnce(game, c.mode, dir))
+            if (std::optional<Sample> s = RunOnce(c.game, c.mode, dir))
                 c.samples.push_back(*s);
             else
                 ++failed;
@@ -214,9 +221,7 @@ int main(int argc, char** argv) {
         }
     fs::remove_all(scratch);
 
-    std::printf("bench_startup: %s, %d runs each (median / worst, ms)\n", game.c_str(), runs);
-    std::printf("  %-10s %-9s %18s %18s %18s %18s\n", "mode", "data", "exec to 1st frame",
-                "in the game", "1st frame to exit", "CPU, all threads");
+    std::printf("bench_startup: %d runs each (median / worst, ms)\n", runs);
     struct Row {
         const Config* c;
         Figures first, own, exit, cpu;
@@ -227,19 +232,27 @@ int main(int argc, char** argv) {
             rows.push_back({&c, Summarise(c, &Sample::toFirstFrame),
                             Summarise(c, &Sample::inProcess), Summarise(c, &Sample::toExit),
                             Summarise(c, &Sample::cpu)});
-    for (const Row& r : rows)
+    const std::string* shown = nullptr;
+    for (const Row& r : rows) {
+        if (!shown || *shown != r.c->game) {
+            shown = &r.c->game;
+            std::printf("%s\n  %-10s %-9s %18s %18s %18s %18s\n", shown->c_str(), "mode", "data",
+                        "exec to 1st frame", "in the game", "1st frame to exit",
+                        "CPU, all threads");
+        }
         std::printf("  %-10s %-9s %9.1f / %6.1f %9.1f / %6.1f %9.1f / %6.1f %9.1f / %6.1f\n",
                     r.c->mode.c_str(), r.c->fresh ? "fresh" : "existing", r.first.median,
                     r.first.worst, r.own.median, r.own.worst, r.exit.median, r.exit.worst,
                     r.cpu.median, r.cpu.worst);
+    }
     for (const Row& r : rows)
         std::printf(
-            "{\"bench\":\"startup\",\"mode\":\"%s\",\"data\":\"%s\",\"runs\":%zu,"
+            "{\"bench\":\"startup\",\"game\":\"%s\",\"mode\":\"%s\",\"data\":\"%s\",\"runs\":%zu,"
             "\"first_frame_p50_ms\":%.1f,\"first_frame_max_ms\":%.1f,\"in_game_p50_ms\":%.1f,"
             "\"in_game_max_ms\":%.1f,\"exit_p50_ms\":%.1f,\"exit_max_ms\":%.1f,"
             "\"cpu_p50_ms\":%.1f,\"cpu_max_ms\":%.1f}\n",
-            r.c->mode.c_str(), r.c->fresh ? "fresh" : "existing", r.c->samples.size(),
-            r.first.median, r.first.worst, r.own.median, r.own.worst, r.exit.median, r.exit.worst,
-            r.cpu.median, r.cpu.worst);
+            r.c->game.c_str(), r.c->mode.c_str(), r.c->fresh ? "fresh" : "existing",
+            r.c->samples.size(), r.first.median, r.first.worst, r.own.median, r.own.worst,
+            r.exit.median, r.exit.worst, r.cpu.median, r.cpu.worst);
     return failed == 0 ? 0 : 1;
 }

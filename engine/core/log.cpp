@@ -153,7 +153,8 @@ void Log::Write(LogLevel level, std::string_view message) {
 std::string Excerpt(std::string_view text, size_t maxBytes) {
     std::string out = "\"";
     size_t i = 0;
-    while (i < text.size() && i < maxBytes) {
+    // The limit holds for what is shown: escapes count at their shown width.
+    while (i < text.size() && out.size() <= maxBytes) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         // A whole UTF-8 sequence, or one escaped byte.
         size_t len = c < 0x80           ? 1
@@ -165,7 +166,7 @@ std::string Excerpt(std::string_view text, size_t maxBytes) {
         for (size_t k = 1; valid && k < len; ++k)
             valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
         if (valid && len > 1) {
-            if (i + len > maxBytes) break;
+            if (out.size() + len > maxBytes + 1) break;
             out.append(text.substr(i, len));
             i += len;
             continue;

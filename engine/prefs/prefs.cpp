@@ -227,6 +227,7 @@ struct State {
     std::string saveError;
     Prefs::SaveListener listener;
     bool simulateFull = false;
+    std::function<void(std::string_view)> stepHook;
     uint64_t commits = 0;  // commits the file took since Setup
 
     fs::path file;
@@ -349,8 +350,9 @@ int OnWalCommit(void* arg, sqlite3*, const char*, int pages) {
 // when the disk had no room then, again before each later commit until they succeed.
 // `why` says what failed.
 Opened MakeWritable(State& s, std::string& why) {
+    std::string refused;  // SQLite's words for a write refused, kept past the rollback
     auto fail = [&](const char* what, int rc) {
-        const char* message = sqlite3_errmsg(s.db);
+        const std::string message = refused.empty() ? sqlite3_errmsg(s.db) : refused;
         why = Cat(what, ": ", message);
         switch (Classify(rc)) {
             case Failure::Room:
@@ -377,6 +379,7 @@ Opened MakeWritable(State& s, std::string& why) {
         // before trusting it with the player's progress, and undo it.
         rc = Exec(s.db, "BEGIN IMMEDIATE");
         if (rc == SQLITE_OK) rc = Exec(s.db, kProbe);
+        if (rc != SQLITE_OK) refused = Cat("a test write was refused: ", sqlite3_errmsg(s.db));
         int rolledBack = Exec(s.db, "ROLLBACK");
         if (rc == SQLITE_OK) rc = rolledBack;
         if (rc != SQLITE_OK) return fail("cannot write", rc);
@@ -682,7 +685,9 @@ bool Flush(State& s, Notice& notice) {
             sqlite3_clear_bindings(st);
         }
     }
+    if (ok && s.stepHook) s.stepHook("commit");
     if (ok) ok = Step(s.commit);
+    if (ok && s.stepHook) s.stepHook("committed");
     if (!ok) {
         why = sqlite3_errmsg(s.db);
         if (!sqlite3_get_autocommit(s.db)) Exec(s.db, "ROLLBACK");
@@ -754,6 +759,7 @@ bool Write(std::string_view key, std::optional<Value> value) {
     {
         std::lock_guard lock(s.mutex);
         if (!s.db) return false;
+        if (s.stepHook) s.stepHook("write");
         if (value) {
             auto it = s.cache.find(key);
             // Writing the value already stored changes nothing: no commit.
@@ -795,9 +801,24 @@ bool EndScope(unsigned generation, bool keep) {
 
 }  // namespace
 
+namespace {
+PrefsStatus SetupLocked(State& s, const PrefsConfig& config, std::string* error, Notice& notice);
+}  // namespace
+
 PrefsStatus Prefs::Setup(const PrefsConfig& config, std::string* error) {
     State& s = S();
-    std::lock_guard lock(s.mutex);
+    Notice notice;
+    PrefsStatus status;
+    {
+        std::lock_guard lock(s.mutex);
+        status = SetupLocked(s, config, error, notice);
+    }
+    notice.Send();
+    return status;
+}
+
+namespace {
+PrefsStatus SetupLocked(State& s, const PrefsConfig& config, std::string* error, Notice& notice) {
     Close(s);
     s.status = PrefsStatus::NotOpen;
     s.movedAside.clear();
@@ -861,12 +882,10 @@ PrefsStatus Prefs::Setup(const PrefsConfig& config, std::string* error) {
     } else {
         s.status = PrefsStatus::Ok;
     }
-    if (opened == Opened::NoRoom) {
-        Notice ignored;  // no listener can be set before the store opens
-        SavingFailed(s, why, ignored);
-    }
+    if (opened == Opened::NoRoom) SavingFailed(s, why, notice);
     return s.status;
 }
+}  // namespace
 
 void Prefs::Shutdown() {
     State& s = S();
@@ -966,6 +985,7 @@ bool Prefs::DeleteAll() {
     {
         std::lock_guard lock(s.mutex);
         if (!s.db) return false;
+        if (s.stepHook) s.stepHook("write");
         if (!s.levels.empty()) {
             Undo u;
             u.whole = std::make_unique<Undo::Whole>(Undo::Whole{s.cache, s.pending, s.clearAll});
@@ -1039,6 +1059,12 @@ void Prefs::SetSaveListener(SaveListener listener) {
     State& s = S();
     std::lock_guard lock(s.mutex);
     s.listener = std::move(listener);
+}
+
+void Prefs::SetStepHookForTesting(std::function<void(std::string_view)> hook) {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    s.stepHook = std::move(hook);
 }
 
 void Prefs::SimulateFullDiskForTesting(bool on) {

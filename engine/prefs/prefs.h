@@ -114,6 +114,10 @@ public:
 
     /// For tests: makes every commit fail as a full disk would while `on` (no file is touched).
     static void SimulateFullDiskForTesting(bool on);
+    /// For tests (the kill test): called at each write call ("write"), just before each commit
+    /// ("commit") and just after it ("committed"), with the store's lock held: it must not call
+    /// the store. Null removes it.
+    static void SetStepHookForTesting(std::function<void(std::string_view step)> hook);
 };
 
 /// A transaction scope: the writes made while it lives reach the file in one commit when the

@@ -28,7 +28,10 @@ public:
                     (version ? version : "none");
             return false;
         }
-        if (!scene_.Init(error) || !ui_.Init(error)) return false;
+        // The interface programs prove that this driver builds our shaders. The mesh programs
+        // are built when a draw first needs each one (a failure is logged then): compiling them
+        // here would hold up the first frame, which shows only the interface, by ~8 ms.
+        if (!ui_.Init(error)) return false;
         uploads_.Init();
         ActiveGpu() = &uploads_;
         // Mesa's software rasteriser allocates and frees large vertex buffers on every draw.

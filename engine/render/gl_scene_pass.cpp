@@ -14,12 +14,6 @@ bool CoversTarget(const Camera& cam, Vec2 target) {
     return px.x <= 0 && px.y <= 0 && px.width >= target.x && px.height >= target.y;
 }
 
-bool GlScenePass::Init(std::string& error) {
-    using P = GlMeshPrograms;
-    return programs_.Build(P::kLit | P::kWorld | P::kTex | P::kFog | P::kFlat, error) &&
-           programs_.Build(0, error);
-}
-
 GlScenePass::~GlScenePass() {
     jobs_.Wait();
     for (SkinSlot& slot : skins_) DeleteBuffers(slot.vao, slot.vbo, slot.ibo);

@@ -36,9 +36,6 @@ public:
     GlScenePass(const GlScenePass&) = delete;
     GlScenePass& operator=(const GlScenePass&) = delete;
 
-    /// Builds the programs that prove the shaders build on this driver (the rest follow on
-    /// use); false with `error` set when they do not.
-    bool Init(std::string& error);
     /// Draws the scene's renderers that `cam` sees into its target (the screen is `drawable`
     /// pixels), lit by `light` (none: unlit but ambient).
     void DrawCamera(Scene& scene, Camera& cam, Vec2 drawable, const Light* light);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -109,36 +110,45 @@ std::vector<Piece> Catalogue() {
     return pieces;
 }
 
+// What reading the pack of the packed-art folders gave: its pictures (none: draw them), and why a
+// pack that was there is not used.
+struct PackRead {
+    std::vector<SpritePtr> sprites;
+    std::string refused;
+};
+
+PackRead ReadPack(const std::vector<std::filesystem::path>& folders) {
+    PackRead read;
+    for (const std::filesystem::path& folder : folders) {
+        const std::filesystem::path file = folder / kPackedArtFile;
+        if (std::error_code ec; !std::filesystem::exists(file, ec)) continue;
+        std::string error;
+        read.sprites = ReadPackedArt(file, InterfaceArtPaths(), error);
+        if (read.sprites.empty()) read.refused = file.string() + " is not used (" + error + ")";
+        break;
+    }
+    return read;
+}
+
 struct Drawn {
     std::vector<std::string> paths;  // registered under, parallel to sprites
     std::vector<SpritePtr> sprites;
     InterfaceArtStats stats;
     std::vector<std::filesystem::path> packFolders;
+    std::future<PackRead> pack;  // read since SetPackedArtFolders
 };
 Drawn& State() {
     static Drawn drawn;
     return drawn;
 }
 
-// The pack of the first folder that has one; false (logged) when it does not fit this build.
-bool ReadPack(Drawn& d) {
-    for (const std::filesystem::path& folder : d.packFolders) {
-        const std::filesystem::path file = folder / kPackedArtFile;
-        if (std::error_code ec; !std::filesystem::exists(file, ec)) continue;
-        std::string error;
-        d.sprites = ReadPackedArt(file, InterfaceArtPaths(), error);
-        if (!d.sprites.empty()) return true;
-        engine::Log::Warning("Interface art: ", file.string(), " is not used (", error,
-                             "); the pictures are drawn instead");
-        return false;
-    }
-    return false;
-}
-
 void ReadOrDrawAll(Drawn& d) {
     const auto start = std::chrono::steady_clock::now();
-    d.stats.packed = ReadPack(d);
-    if (!d.stats.packed) d.sprites = DrawInterfaceArt();
+    PackRead read = d.pack.valid() ? d.pack.get() : ReadPack(d.packFolders);
+    if (!read.refused.empty())
+        engine::Log::Warning("Interface art: ", read.refused, "; the pictures are drawn instead");
+    d.stats.packed = !read.sprites.empty();
+    d.sprites = d.stats.packed ? std::move(read.sprites) : DrawInterfaceArt();
     d.paths = InterfaceArtPaths();
     d.stats.pictures = int(d.sprites.size());
     d.stats.drawMilliseconds =
@@ -148,7 +158,18 @@ void ReadOrDrawAll(Drawn& d) {
 }  // namespace
 
 void SetPackedArtFolders(std::vector<std::filesystem::path> folders) {
-    State().packFolders = std::move(folders);
+    Drawn& d = State();
+    if (d.pack.valid()) d.pack.wait();  // an earlier reading is let go
+    d.pack = {};
+    d.packFolders = std::move(folders);
+    if (!d.sprites.empty() || d.packFolders.empty()) return;
+    // The pictures are read on a thread of their own (most of it is the kernel handing out
+    // memory), so that the reading overlaps whatever the caller does before RegisterInterfaceArt.
+    try {
+        d.pack = std::async(std::launch::async, ReadPack, d.packFolders);
+    } catch (const std::system_error&) {
+        // No thread to be had: RegisterInterfaceArt reads it.
+    }
 }
 
 void RegisterInterfaceArt() {

@@ -24,7 +24,9 @@ class Sprite;
 namespace game::art {
 
 /// Folders of generated assets where RegisterInterfaceArt looks for the pack drawn at build time
-/// (kPackedArtFile under each, the first one found). = none: the pictures are drawn
+/// (kPackedArtFile under each, the first one found). = none: the pictures are drawn. Unless the
+/// art is registered already, the pack is read from now on, on a thread of its own: call it as
+/// early as the folders are known, and RegisterInterfaceArt waits only for what is left.
 void SetPackedArtFolders(std::vector<std::filesystem::path> folders);
 
 /// Reads every picture from the pack of the packed-art folders, or draws it when there is no
@@ -47,7 +49,7 @@ std::shared_ptr<engine::Sprite> DrawInterfaceArtPicture(const std::string& path)
 /// What the calls so far cost.
 struct InterfaceArtStats {
     int pictures = 0;             ///< pictures read or drawn (by the first call)
-    double drawMilliseconds = 0;  ///< wall time of the reading or drawing
+    double drawMilliseconds = 0;  ///< wall time RegisterInterfaceArt spent reading or drawing
     int calls = 0;                ///< RegisterInterfaceArt calls
     bool packed = false;          ///< read from a pack rather than drawn
 };

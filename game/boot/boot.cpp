@@ -110,6 +110,11 @@ BootResult Boot(const BootConfig& config) {
                            : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(s->seed_);
 
+    const std::vector<fs::path> generated =
+        config.generatedFolders.empty() ? DefaultGeneratedFolders() : config.generatedFolders;
+    // The pictures drawn at build time are read while the renderer and the services start.
+    if (config.scene == BootScene::Game) art::SetPackedArtFolders(generated);
+
     Vec2 screen(config.width, config.height);
     if (config.render) {
         RenderConfig rc = config.window;
@@ -131,8 +136,6 @@ BootResult Boot(const BootConfig& config) {
     s->device_ = true;
     Renderer::SetPauseHandler([](bool paused) { Device::NotifyPause(paused); });
 
-    const std::vector<fs::path> generated =
-        config.generatedFolders.empty() ? DefaultGeneratedFolders() : config.generatedFolders;
     if (config.audio) {
         // Sessions with no window make no sound: the silent driver, without probing for a card.
         AudioConfig audio;
@@ -173,7 +176,6 @@ BootResult Boot(const BootConfig& config) {
         case BootScene::None:
             break;
         case BootScene::Game:
-            art::SetPackedArtFolders(generated);  // the pictures drawn at build time
             s->gameScene_ = scene::BuildGameScene();
             if (!s->gameScene_.startUp.ok)
                 return fail(BootError::Content, s->gameScene_.startUp.error);

@@ -15,6 +15,7 @@
 #include "game/screens/ui_gain.h"
 #include "game/services/game_advert.h"
 #include "game/services/statistic_data.h"
+#include "game/screens/profile_notice.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/fp_game.h"
 
@@ -84,6 +85,8 @@ GameSceneResult BuildGameScene() {
 
     GameObject* managerObj = GameObject::Create("UIManager", r);
     auto* manager = managerObj->AddComponent<UIManager>();
+    // Tells the player about a profile kept aside or progress that cannot be saved.
+    managerObj->AddComponent<ProfileNotice>();
 
     GameObject* bar = BuildCurrencyBar(r);
     GameObject* mainPanel = BuildMainPanel(r, bar);

@@ -3,6 +3,7 @@
 #include "game/art/art_paths.h"
 #include "game/scene/layout.h"
 #include "game/scene/panels.h"
+#include "game/screens/profile_notice.h"
 #include "game/screens/ui_prompt.h"
 
 namespace game::scene {
@@ -18,6 +19,9 @@ GameObject* BuildPromptPanel(Transform* root) {
     for (int i = 0; i < kPromptMessages; ++i)
         CreateLabel("txt_prompt_" + std::to_string(i), messages->transform(), {820, 160}, kBodySize,
                     {1, 1, 1, 1});
+    // The profile's notices (ProfileNotice), shown by name: two lines each.
+    for (const char* name : {ProfileNotice::kRecovered, ProfileNotice::kNotSaving})
+        CreateLabel(name, messages->transform(), {820, 160}, kBodySize, {1, 1, 1, 1});
 
     auto* prompt = panel->AddComponent<UI_Prompt>();
     prompt->m_PromptText_Tra = messages->transform();

@@ -2,10 +2,12 @@
 
 #include "engine/res/res.h"
 #include "engine/ui/ui.h"
+#include "game/scene/templates/crowd_scene.h"
 #include "game/scene/templates/equipment_templates.h"
 #include "game/scene/templates/person_template.h"
 #include "game/scene/templates/player_rig.h"
 #include "game/world/fp_game.h"
+#include "game/world/fp_enemy_parts.h"
 #include "game/world/fp_game_tra.h"
 
 namespace game::scene {
@@ -52,8 +54,11 @@ GameObject* BuildController() {
 
 LevelWorld BuildLevelWorld(GameObject* cameraObj) {
     RegisterEquipmentTemplates();
-    RegisterPersonTemplate();
-    if (auto catalog = LoadPartCatalog()) RegisterHandItemTemplates(*catalog);
+    // Persons, hand items and cities; then the part catalogue that dresses the persons.
+    std::string error;
+    if (!RegisterWorldTemplates(&error)) Log::Error("the level world's templates: ", error);
+    if (auto catalog = LoadPartCatalog(&error); catalog && !FP_Enemy_Parts::instance)
+        CreateEnemyParts(nullptr, *catalog);
     LevelWorld out;
     out.holders = BuildHolders();
     out.controller = BuildController();

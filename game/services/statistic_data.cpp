@@ -17,7 +17,11 @@ StatisticSettings LoadStatisticSettings(const std::string& path) {
     if (!text)
         throw ContentError(ContentErrorId::Missing, file, "", "",
                            "the analytics settings are missing");
-    nlohmann::json root = ParseJsonStrict(*text, file);
+    return ParseStatisticSettings(*text, file);
+}
+
+StatisticSettings ParseStatisticSettings(const std::string& text, const std::string& file) {
+    nlohmann::json root = ParseJsonStrict(text, file);
     if (!root.is_object())
         throw ContentError(ContentErrorId::BadShape, file, "", "",
                            "the settings must be one JSON object");

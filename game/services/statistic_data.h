@@ -25,6 +25,8 @@ struct StatisticSettings {
 /// Reads the analytics configuration resource: one JSON object with exactly the three fields.
 /// Throws ContentError (never quoting the key) when it is missing or malformed.
 StatisticSettings LoadStatisticSettings(const std::string& path = "Settings/Analytics");
+/// The same over text already read; `file` names it in messages, which never quote the key.
+StatisticSettings ParseStatisticSettings(const std::string& text, const std::string& file);
 
 class StatisticData : public engine::Component, public ProfileReports {
 public:

@@ -22,7 +22,7 @@ std::string At(const std::string& file, int line, int column) {
 }
 
 // Resource paths come from content and from the profile (the language name): a path longer
-// than any real one is shown as an excerpt.
+// than any real one, or with a line break in it, is shown as an excerpt.
 constexpr size_t kLongestShownPath = 160;
 
 }  // namespace
@@ -46,8 +46,9 @@ ContentError::ContentError(ContentErrorId id_, std::string file_, std::string wh
       message(std::move(message_)) {}
 
 std::string ResourceFileName(const std::string& resourcePath, const std::string& missingExtension) {
-    if (resourcePath.size() > kLongestShownPath)
-        return "the resource " + engine::Excerpt(resourcePath, kLongestShownPath);
+    bool plain = resourcePath.size() <= kLongestShownPath;
+    for (unsigned char c : resourcePath) plain = plain && c >= 0x20 && c != 0x7F;
+    if (!plain) return "the resource " + engine::Excerpt(resourcePath, kLongestShownPath);
     const auto& assets = engine::Resources::AssetsDir();
     for (const char* ext : {".json", ".txt", ""}) {
         if (auto file = engine::Resources::ResolveFile(resourcePath, {ext}))

@@ -217,7 +217,12 @@ std::shared_ptr<T> GameTools::readJson(const std::string& path) {
     std::string file = ResourceFileName(path, ".json");
     auto text = engine::Resources::LoadText(path);
     if (!text) throw ContentError(ContentErrorId::Missing, file, "", "", "the table is missing");
-    nlohmann::json root = ParseJsonStrict(*text, file);
+    return parseJson<T>(*text, file);
+}
+
+template <typename T>
+std::shared_ptr<T> GameTools::parseJson(const std::string& text, const std::string& file) {
+    nlohmann::json root = ParseJsonStrict(text, file);
 
     const char* member = Table<T>::member;
     if (!root.is_object() || root.size() != 1 || !root.contains(member) || !root[member].is_array())
@@ -250,6 +255,22 @@ template std::shared_ptr<WeaponConfig> GameTools::readJson<WeaponConfig>(const s
 template std::shared_ptr<ScopeConfig> GameTools::readJson<ScopeConfig>(const std::string&);
 template std::shared_ptr<PendantConfig> GameTools::readJson<PendantConfig>(const std::string&);
 template std::shared_ptr<GiftConfig> GameTools::readJson<GiftConfig>(const std::string&);
+template std::shared_ptr<LanguageConfig> GameTools::parseJson<LanguageConfig>(const std::string&,
+                                                                 const std::string&);
+template std::shared_ptr<LevelConfig> GameTools::parseJson<LevelConfig>(const std::string&,
+                                                                 const std::string&);
+template std::shared_ptr<TargetConfig> GameTools::parseJson<TargetConfig>(const std::string&,
+                                                                 const std::string&);
+template std::shared_ptr<ClueConfig> GameTools::parseJson<ClueConfig>(const std::string&,
+                                                                 const std::string&);
+template std::shared_ptr<WeaponConfig> GameTools::parseJson<WeaponConfig>(const std::string&,
+                                                                 const std::string&);
+template std::shared_ptr<ScopeConfig> GameTools::parseJson<ScopeConfig>(const std::string&,
+                                                                 const std::string&);
+template std::shared_ptr<PendantConfig> GameTools::parseJson<PendantConfig>(const std::string&,
+                                                                 const std::string&);
+template std::shared_ptr<GiftConfig> GameTools::parseJson<GiftConfig>(const std::string&,
+                                                                 const std::string&);
 
 std::string GameTools::readTxt(const std::string& path) {
     auto text = engine::Resources::LoadText(path);

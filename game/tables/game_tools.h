@@ -19,6 +19,9 @@ public:
     /// missing, is not JSON, or a record has a missing, unknown or wrongly typed field.
     template <typename T>
     static std::shared_ptr<T> readJson(const std::string& path);
+    /// The same over text already read; `file` names it in messages.
+    template <typename T>
+    static std::shared_ptr<T> parseJson(const std::string& text, const std::string& file);
 
     /// The whole text of the resource at `path`. Throws ContentError (Missing) when absent.
     static std::string readTxt(const std::string& path);
@@ -38,5 +41,21 @@ extern template std::shared_ptr<ScopeConfig> GameTools::readJson<ScopeConfig>(co
 extern template std::shared_ptr<PendantConfig> GameTools::readJson<PendantConfig>(
     const std::string&);
 extern template std::shared_ptr<GiftConfig> GameTools::readJson<GiftConfig>(const std::string&);
+extern template std::shared_ptr<LanguageConfig> GameTools::parseJson<LanguageConfig>(const std::string&,
+                                                                        const std::string&);
+extern template std::shared_ptr<LevelConfig> GameTools::parseJson<LevelConfig>(const std::string&,
+                                                                        const std::string&);
+extern template std::shared_ptr<TargetConfig> GameTools::parseJson<TargetConfig>(const std::string&,
+                                                                        const std::string&);
+extern template std::shared_ptr<ClueConfig> GameTools::parseJson<ClueConfig>(const std::string&,
+                                                                        const std::string&);
+extern template std::shared_ptr<WeaponConfig> GameTools::parseJson<WeaponConfig>(const std::string&,
+                                                                        const std::string&);
+extern template std::shared_ptr<ScopeConfig> GameTools::parseJson<ScopeConfig>(const std::string&,
+                                                                        const std::string&);
+extern template std::shared_ptr<PendantConfig> GameTools::parseJson<PendantConfig>(const std::string&,
+                                                                        const std::string&);
+extern template std::shared_ptr<GiftConfig> GameTools::parseJson<GiftConfig>(const std::string&,
+                                                                        const std::string&);
 
 }  // namespace game

@@ -249,6 +249,18 @@ json ParseJsonStrict(const std::string& text, const std::string& file) {
         auto [line, column] = Position(text, e.byte > 0 ? e.byte - 1 : 0);
         throw ContentError(ContentErrorId::NotJson, file, line, column,
                            "not valid JSON: " + ParseProblem(e.what()));
+    } catch (const json::out_of_range& e) {
+        // A number beyond any double ("1e999"): the library names it but not where it is.
+        std::string what = e.what();
+        size_t open = what.find('\''), close = what.rfind('\'');
+        std::string number =
+            open != std::string::npos && close > open ? what.substr(open + 1, close - open - 1) : "";
+        size_t at = number.empty() ? std::string::npos : text.find(number);
+        auto [line, column] = Position(text, at == std::string::npos ? 0 : at);
+        throw ContentError(ContentErrorId::NotJson, file, at == std::string::npos ? 0 : line,
+                           at == std::string::npos ? 0 : column,
+                           "not valid JSON: the number " + Excerpt(number, 24) +
+                               " is too large to read");
     }
     if (!duplicate.empty())
         throw ContentError(ContentErrorId::DuplicateKey, file,

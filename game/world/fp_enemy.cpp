@@ -19,6 +19,11 @@ namespace {
 /// Horizontal distance below which a destination counts as reached, metres.
 constexpr float kArrivalDistance = 0.3f;
 
+std::vector<FP_Enemy*>& LivingList() {
+    static std::vector<FP_Enemy*> list;
+    return list;
+}
+
 void VisitHierarchy(Transform* t, const std::function<void(GameObject*)>& fn) {
     fn(t->gameObject());
     for (Transform* c : t->children()) VisitHierarchy(c, fn);
@@ -43,6 +48,18 @@ void FP_Enemy::Awake() {
             m_Skeleton_List.end())
             m_Skeleton_List.push_back(go);
     });
+}
+
+void FP_Enemy::OnEnable() {
+    if (personState != PersonState::Death) LivingList().push_back(this);
+}
+
+void FP_Enemy::OnDisable() {
+    std::erase(LivingList(), this);
+}
+
+const std::vector<FP_Enemy*>& FP_Enemy::Living() {
+    return LivingList();
 }
 
 void FP_Enemy::Init(const std::vector<const ClueData*>& clueDatas, FP_EnemyPos* pos,
@@ -234,6 +251,7 @@ void FP_Enemy::OnState_Run() {
 }
 
 void FP_Enemy::OnState_Death() {
+    std::erase(LivingList(), this);
     if (NavMeshAgent* a = agent.Get()) a->SetEnabled(false);
     if (Animator* anim = animator.Get()) anim->SetEnabled(false);
     for (const Ref<GameObject>& part : m_Skeleton_List)

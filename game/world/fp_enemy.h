@@ -102,6 +102,10 @@ public:
     void Awake() override;
     /// The person-state update, then the behaviour update.
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    /// Every enabled person still alive, in the order they were enabled (cars brake for them).
+    static const std::vector<FP_Enemy*>& Living();
 
     /// Set-up at a spawn position: kind, clues, placement and the start state.
     void Init(const std::vector<const ClueData*>& clueDatas, FP_EnemyPos* pos, bool isTarget,

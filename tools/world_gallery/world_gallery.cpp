@@ -1,5 +1,8 @@
 // world_gallery: offscreen pictures of the level world, to look at.
 //
+//   world_gallery crowd DIR [CITY] the crowd of each city (or one) from each of its player
+//                                 positions, at the open and at the zoomed field of view:
+//                                 crowd_<City>_<position>_open.png and _zoom.png
 //   world_gallery lineup DIR      one picture per clue type (body, legs, face, hair, hands): a
 //                                 figure for each part of the catalogue, wearing the first clue
 //                                 that uses it; each also as lineup_<type>_deutan.png, as a
@@ -19,7 +22,9 @@
 #include "engine/render/render.h"
 #include "game/boot/boot.h"
 #include "game/content/ui_config.h"
+#include "game/scene/templates/crowd_scene.h"
 #include "game/scene/templates/person_template.h"
+#include "game/world/fp_player_pos.h"
 #include "game/tables/content_tables.h"
 #include "game/world/fp_enemy.h"
 #include "game/world/fp_enemy_parts.h"
@@ -178,11 +183,45 @@ int RunLineup(Session& session, const fs::path& dir, const std::string& only) {
     return 0;
 }
 
+int RunCrowd(Session& session, const fs::path& dir, const std::string& only) {
+    ContentTables::Install(ContentTables::ReadAll());
+    fs::create_directories(dir);
+    for (const char* name : {"Harbour", "OldTown", "Downtown"}) {
+        if (!only.empty() && only != name) continue;
+        session.scene().Clear();
+        Stage({0, 10, -20}, {0, 0, 0}, 60);
+        std::string error;
+        scene::CrowdScene crowd = scene::BuildCrowd(name, 60, &error);
+        if (!crowd.city) {
+            std::fprintf(stderr, "world_gallery: %s\n", error.c_str());
+            return 1;
+        }
+        session.Frames(300);  // five seconds: the crowd is on its way
+        Camera* camera = Camera::main();
+        for (size_t i = 0; i < crowd.city->m_Player_Pos_List.size(); ++i) {
+            auto* pp = crowd.city->m_Player_Pos_List[i]->GetComponent<FP_PlayerPos>();
+            camera->transform()->SetPosition(pp->m_Camera_Tra->position());
+            camera->transform()->LookAt(pp->m_CameraLook_Tra->position());
+            for (auto [suffix, fov] : {std::pair{"open", pp->cameraStartView}, {"zoom", pp->cameraEndView}}) {
+                camera->fieldOfView = fov;
+                session.Frames(2);
+                const fs::path out = dir / (std::string("crowd_") + name + "_" + std::to_string(i) +
+                                            "_" + suffix + ".png");
+                if (!SavePng(out, session.renderer()->ReadPixels())) return 1;
+                std::printf("%s\n", out.string().c_str());
+            }
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || std::strcmp(argv[1], "lineup") != 0) {
-        std::fprintf(stderr, "usage: world_gallery lineup DIR\n");
+    const bool lineup = argc >= 3 && std::strcmp(argv[1], "lineup") == 0;
+    const bool crowd = argc >= 3 && std::strcmp(argv[1], "crowd") == 0;
+    if (!lineup && !crowd) {
+        std::fprintf(stderr, "usage: world_gallery lineup DIR [TYPE] | crowd DIR [CITY]\n");
         return 2;
     }
     const fs::path data = fs::temp_directory_path() / "world_gallery_data";
@@ -202,5 +241,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "world_gallery: %s\n", booted.message.c_str());
         return 1;
     }
-    return RunLineup(*booted.session, argv[2], argc > 3 ? argv[3] : "");
+    const std::string only = argc > 3 ? argv[3] : "";
+    return lineup ? RunLineup(*booted.session, argv[2], only)
+                  : RunCrowd(*booted.session, argv[2], only);
 }

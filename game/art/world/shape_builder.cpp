@@ -121,6 +121,19 @@ void ShapeBuilder::Taper(Vec3 centre, Vec3 size, float topScaleX, float topScale
     }
 }
 
+void ShapeBuilder::Panel(Vec3 centre, Vec3 halfU, Vec3 halfV, Vec3 outward, Bones bones) {
+    const Vec3 p[4] = {centre - halfU - halfV, centre + halfU - halfV, centre + halfU + halfV,
+                       centre - halfU + halfV};
+    const float lu = 2 * glm::length(halfU) / tile, lv = 2 * glm::length(halfV) / tile;
+    const Vec2 uv[4] = {{0, 0}, {lu, 0}, {lu, lv}, {0, lv}};
+    int v[4];
+    for (int k = 0; k < 4; ++k) v[k] = Add({p[k], uv[k], bones});
+    if (glm::dot(glm::cross(p[1] - p[0], p[2] - p[0]), outward) >= 0)
+        Quad(v[0], v[1], v[2], v[3]);
+    else
+        Quad(v[0], v[3], v[2], v[1]);
+}
+
 void ShapeBuilder::Box(Vec3 centre, Vec3 size, Bones bones, float yawDeg, float pitchDeg,
                        float rollDeg) {
     Taper(centre, size, 1, 1, bones, yawDeg, pitchDeg, rollDeg);

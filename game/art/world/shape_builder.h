@@ -55,6 +55,8 @@ public:
     /// down to that angle (a dome, open at the bottom unless `close`).
     void Ellipsoid(Vec3 centre, Vec3 radii, Bones bones, int segments = 10, int rings = 6,
                    float maxLatitudeDeg = 180, bool close = true, float pitchDeg = 0);
+    /// One flat rectangle: centre, half edge vectors u and v, facing `outward`.
+    void Panel(Vec3 centre, Vec3 halfU, Vec3 halfV, Vec3 outward, Bones bones = Bones::Of(0));
     /// A cylinder along an axis from a to b.
     void Cylinder(Vec3 a, Vec3 b, float radius, Bones bones, int sides = 8);
 

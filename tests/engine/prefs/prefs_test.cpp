@@ -221,11 +221,20 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndAFreshStoreOpens) {
     std::string garbage(8192, '\0');
     for (char& ch : garbage) ch = static_cast<char>(rng());
 
+    auto withByte = [&](size_t at, char value) {
+        std::string bytes = full;
+        bytes[at] = value;
+        return bytes;
+    };
     struct Case {
         const char* name;
         std::string bytes;
         std::string wal;  // a -wal file beside it, when not empty
     } cases[] = {
+        // Header bytes that SQLite only complains about when it reads or writes.
+        {"schema format number", withByte(47, 9), ""},
+        {"write version byte (opens, refuses every write)", withByte(18, 3), ""},
+        {"read version byte", withByte(19, 3), ""},
         {"garbage bytes", garbage, "old wal"},
         {"database cut in half", full.substr(0, full.size() / 2), ""},
         {"database cut inside its header", full.substr(0, 60), ""},
@@ -310,13 +319,20 @@ TEST_F(PrefsTest, UnwritableFolderIsAClearError) {
     fs::create_directories(root_);
     WriteFile(root_ / "afile", "not a folder");
     fs::create_directories(root_ / "dbfolder" / "profile.db");
+    // A folder path that SQLite cannot open a file in (its limit is 512 bytes with "-journal").
+    fs::path deep = root_;
+    while (deep.string().size() < 520) deep /= std::string(100, 'd');
     struct Case {
         fs::path dataDir;
-        std::string named;  // what the message must name
+        std::string named;  // what the message must name: the cause and what to do
     } cases[] = {
         {root_ / "afile" / "sub", (root_ / "afile" / "sub").string()},
         {root_ / "afile", (root_ / "afile").string()},
-        {root_ / "dbfolder", (root_ / "dbfolder" / "profile.db").string()},
+        {root_ / "dbfolder",
+         (root_ / "dbfolder" / "profile.db").string() + "\" is a folder, where the profile file "
+                                                        "should be; move that folder away"},
+        {deep, "bytes long; the database cannot open files whose path is longer than 504 bytes: "
+               "choose a data folder with a shorter path"},
         {"", "no data folder"},
     };
     for (const Case& c : cases) {
@@ -406,6 +422,76 @@ TEST_F(PrefsTest, FailedCommitKeepsTheChangeInMemoryTellsOnceAndSavesWhenThereIs
     EXPECT_EQ(Prefs::GetInt("gems"), 1);
     EXPECT_FALSE(Prefs::HasKey("gone"));
     EXPECT_EQ(Sql(file_, "PRAGMA integrity_check"), "ok\n");
+}
+
+TEST_F(PrefsTest, FullDiskAtTheFirstStartOpensNotSavingAndSavesEverythingWhenThereIsRoom) {
+    std::vector<bool> heard;
+    Prefs::SetSaveListener([&](bool saving, const std::string&) { heard.push_back(saving); });
+    {
+        FileSizeCap full(0);  // the file may be created; not one byte of it written
+        std::string error;
+        ASSERT_EQ(Open(&error), PrefsStatus::Ok) << error;
+        EXPECT_FALSE(Prefs::IsSaving());
+        EXPECT_FALSE(Prefs::SaveError().empty());
+        {
+            engine::PrefsTransaction firstStart;
+            for (int slot = 0; slot < 36; ++slot) Prefs::SetInt("slot_" + std::to_string(slot), slot);
+            Prefs::SetString("lang_2", "French");
+            EXPECT_FALSE(firstStart.Commit());
+        }
+        EXPECT_FALSE(Prefs::SetInt("FirstLoginGame", 2));
+        EXPECT_EQ(Prefs::GetString("lang_2"), "French");  // play goes on
+        EXPECT_EQ(lines_.size(), 1u);                     // told once, not once per write
+    }
+    EXPECT_TRUE(Prefs::Checkpoint());  // room again: everything kept is saved
+    EXPECT_TRUE(Prefs::IsSaving());
+    EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+    Prefs::SetSaveListener(nullptr);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("slot_35"), 35);
+    EXPECT_EQ(Prefs::GetString("lang_2"), "French");
+    EXPECT_EQ(Prefs::GetInt("FirstLoginGame"), 2);
+    EXPECT_EQ(Sql(file_, "PRAGMA journal_mode"), "wal\n");
+}
+
+TEST_F(PrefsTest, TheLogReachesTheFileAtACheckpointOrInTheBackgroundOnceQuiet) {
+    struct Case {
+        const char* how;
+        int backgroundPages;
+        void (*then)();
+    } cases[] = {
+        {"Checkpoint()", 0, [] { EXPECT_TRUE(Prefs::Checkpoint()); }},
+        {"in the background", 4, [] { usleep(800 * 1000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        fs::remove_all(dir_);
+        PrefsConfig config;
+        config.dataDir = dir_;
+        config.backgroundCheckpointPages = c.backgroundPages;
+        ASSERT_EQ(Prefs::Setup(config), PrefsStatus::Ok);
+        const size_t before = fs::file_size(file_);
+        for (int i = 0; i < 20; ++i)
+            ASSERT_TRUE(Prefs::SetString("key" + std::to_string(i), std::string(3000, 'x')));
+        // Commits go to the log only: the database file itself is untouched...
+        EXPECT_EQ(fs::file_size(file_), before);
+        c.then();
+        // ...until the log is copied into it.
+        EXPECT_GT(fs::file_size(file_), before + 20 * 3000);
+        Prefs::Shutdown();
+    }
+}
+
+TEST_F(PrefsTest, LogLinesQuoteAShortPrefixOfAHugeKey) {
+    ASSERT_EQ(Open(), PrefsStatus::Ok);
+    Prefs::Shutdown();
+    const std::string huge(10 << 20, 'k');
+    ASSERT_EQ(Sql(file_, "INSERT INTO prefs VALUES ('" + huge + "', 'int', 'not a number')"), "");
+    lines_.clear();
+    ASSERT_EQ(Open(), PrefsStatus::Ok);
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_LT(lines_[0].size(), 400u);
+    EXPECT_NE(lines_[0].find("kkkk...' (10485760 bytes)"), std::string::npos) << lines_[0];
 }
 
 // --- Transactions ----------------------------------------------------------------------------

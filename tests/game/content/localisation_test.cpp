@@ -107,6 +107,25 @@ TEST_F(LocalisationTest, AStoredLanguageWithoutFilesFallsBackToTheDefault) {
     EXPECT_EQ(UserData::GetLang(), "English");
 }
 
+TEST_F(LocalisationTest, AHugeOrMultiLineStoredLanguageFallsBackWithShortOneLineMessages) {
+    for (const std::string& stored : {std::string(10 << 20, 'x'), std::string("Eng\nlish")}) {
+        UserData::SetFirstLoginGame(2);
+        UserData::SetLang(stored);
+        std::vector<std::string> logged;
+        int sink = engine::Log::AddSink(
+            [&](engine::LogLevel, std::string_view line) { logged.emplace_back(line); });
+        StartUpResult r = Launch();
+        engine::Log::RemoveSink(sink);
+        ASSERT_TRUE(r.ok) << r.error.substr(0, 200);
+        EXPECT_EQ(UserData::GetLang(), "English");
+        ASSERT_FALSE(logged.empty());
+        for (const auto& line : logged) {
+            EXPECT_LT(line.size(), 600u) << line.substr(0, 200);
+            EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        }
+    }
+}
+
 TEST_F(LocalisationTest, AStoredLanguageWithBrokenFilesFallsBackToTheDefault) {
     content.files["Language/Klingon.txt"] = "txt_play=Qapla'\n";
     content.files["Clue_Language/Klingon.txt"] = "clue_body_1\n";  // a line without "="

@@ -100,6 +100,7 @@ TEST_F(PauseTest, TheLanguageListOffersEveryLanguageAndAChoiceRetranslatesAtOnce
     Click(list->gameObject());
     ASSERT_TRUE(list->IsExpanded());
     const LanguageData* chinese = UI_Config::GetLanguageData("ChineseSimplified");
+    const int chineseId = chinese->id;  // the record goes with this launch's tables
     Transform* item = list->listObject()->transform()->Find(
         "Viewport/Content/Item " + std::to_string(chinese->id) + ": " + chinese->name);
     ASSERT_NE(item, nullptr);
@@ -123,7 +124,7 @@ TEST_F(PauseTest, TheLanguageListOffersEveryLanguageAndAChoiceRetranslatesAtOnce
     Start("Russian");  // the next launch on the same profile
     EXPECT_EQ(UserData::GetLang(), "ChineseSimplified");
     EXPECT_EQ(Label("UI_Pause/UI_Obj/txt_pause_title")->text, title);
-    EXPECT_EQ(OpenPause()->m_Language_Dropdown->value(), chinese->id);
+    EXPECT_EQ(OpenPause()->m_Language_Dropdown->value(), chineseId);
 }
 
 TEST_F(PauseTest, RestartRebuildsTheLevelOnlyOverTheShootingScreen) {

@@ -180,6 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadTable{"10 MB key", "Config/LevelConfig.json",
                  LevelWith("mode", "1,\"" + std::string(10 << 20, 'k') + "\":1"),
                  ContentErrorId::UnknownField, "record 1 of \"levels\" (level 4): field \"kkkk"},
+        // The library throws another kind of error for these (it used to end the game).
+        BadTable{"number too large for a double", "Config/LevelConfig.json",
+                 LevelWith("mode", "1e999"), ContentErrorId::NotJson,
+                 "LevelConfig.json:1:20: not valid JSON: the number \"1e999\" is too large to read"},
         BadTable{"parse error inside a string", "Config/LevelConfig.json",
                  "{\"levels\":[{\"enemyPo\tsIDs\":1}]}", ContentErrorId::NotJson,
                  "LevelConfig.json:1:21: not valid JSON: syntax error while parsing object key - "

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/render.h"
 #include "game/content/ui_config.h"
 #include "game/world/fp_enemy_collision.h"
 #include "game/world/fp_vehicle.h"
