@@ -10,6 +10,7 @@
 // close-scope button) is the top-most raycast target there: its own pictures and labels take no
 // presses.
 #include <array>
+#include <vector>
 
 #include "engine/res/res.h"
 #include "engine/ui/ui.h"
@@ -97,11 +98,28 @@ private:
     int laidOut_ = -1;
 };
 
+constexpr float kSlotWidth = 170, kSlotHeight = 292, kSlotGap = 22;
+
+/// Centres the strip's shown slots side by side (a level of one group shows one in the middle).
+class StripLayout : public Component {
+public:
+    void LateUpdate() override {
+        Transform* t = transform();
+        std::vector<Transform*> shown;
+        for (Transform* c : t->children())
+            if (c->gameObject()->activeSelf()) shown.push_back(c);
+        const float first = -(float(shown.size()) - 1) * (kSlotWidth + kSlotGap) * 0.5f;
+        for (size_t i = 0; i < shown.size(); ++i)
+            shown[i]->gameObject()->rectTransform()->SetAnchoredPosition(
+                {first + float(i) * (kSlotWidth + kSlotGap), 0});
+    }
+};
+
 /// A slot of the target strip: child 0 the sketch, child 1 the counter chip (its child 0 the
 /// text), child 2 the done mark.
 GameObject* BuildTargetSlot(Transform* strip, int index,
                             const std::shared_ptr<RenderTexture>& sketch) {
-    constexpr float w = 170, h = 292;
+    constexpr float w = kSlotWidth, h = kSlotHeight;
     GameObject* slot = GameObject::CreateUI("TargetImg_" + std::to_string(index), strip);
     ui::SetRect(slot->rectTransform(), {0.5f, 1}, {0.5f, 1}, {(float(index) - 1) * (w + 22), 0},
                 {w, h}, {0.5f, 1});
@@ -161,8 +179,10 @@ GameObject* BuildPlayPanel(Transform* root, GameObject* mainCamera,
     Image* reticle = ui::CreateImage("Shooting_Img", scope->transform(), {1080, 1080}, kWhite);
     reticle->type = ImageType::Simple;
     reticle->raycastTarget = false;
-    Image* top = ui::CreateImage("Band_Top", scope->transform(), {1080, 420}, {0, 0, 0, 1});
-    Image* bottom = ui::CreateImage("Band_Bottom", scope->transform(), {1080, 420}, {0, 0, 0, 1});
+    // The bands are the mask's own dark, so the square's edge does not show.
+    const Vec4 tube{0.024f, 0.031f, 0.051f, 1};
+    Image* top = ui::CreateImage("Band_Top", scope->transform(), {1080, 420}, tube);
+    Image* bottom = ui::CreateImage("Band_Bottom", scope->transform(), {1080, 420}, tube);
     top->raycastTarget = bottom->raycastTarget = false;
     fit->mask = mask->rectTransform();
     fit->reticle = reticle->rectTransform();
@@ -189,6 +209,7 @@ GameObject* BuildPlayPanel(Transform* root, GameObject* mainCamera,
     ui::SetRect(strip->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0, -kSafeMargin - 10}, {560, 292},
                 {0.5f, 1});
     for (int i = 0; i < 3; ++i) BuildTargetSlot(strip->transform(), i, sketches[size_t(i)]);
+    strip->AddComponent<StripLayout>();
 
     // ---- Bullets: the icon row (up to six) and the compact counter ----
     GameObject* row = GameObject::CreateUI("WeaponBullet_List_0", p);
@@ -216,7 +237,13 @@ GameObject* BuildPlayPanel(Transform* root, GameObject* mainCamera,
 
     // ---- The reload bar ----
     Slider* reload = CreateProgressBar("RefreshBullet_Slider", p, {600, 56});
-    ui::SetRect(reload->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -360}, {600, 56});
+    ui::SetRect(reload->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -170}, {600, 56});
+    // On a shaded plate, readable over the city.
+    Image* plate = ui::CreateImage("Plate", reload->transform(), {680, 190}, kShade,
+                                   Art(art::kPanelChip));
+    plate->raycastTarget = false;
+    ui::SetRect(plate->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 42}, {680, 190});
+    plate->transform()->SetAsFirstSibling();
     Text* reloading = WhiteLabel("txt_play_reload", reload->transform(), {600, 70}, kBodySize);
     ui::SetRect(reloading->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0, 80}, {600, 70}, {0.5f, 1});
     reload->gameObject()->SetActive(false);

@@ -125,6 +125,7 @@ TEST_F(FirstMinuteTest, WithNoTipsTheTextKeepsWhatTheSceneHasThere) {
 
 TEST_F(FirstMinuteTest, TheIntroShowsTheTitleThenTheButtonAndTheButtonStartsTheFirstLevel) {
     Start();
+    UI_Main::world = {};  // no backdrop: its city would make target 0 the current one
     auto* game = GameObject::Create("FP_Game")->AddComponent<FP_Game>();
     game->targetID = 7;
     Frames(1);
@@ -156,8 +157,8 @@ TEST_F(FirstMinuteTest, TheIntroShowsTheTitleThenTheButtonAndTheButtonStartsTheF
 
 TEST_F(FirstMinuteTest, EveryOpeningOfTheMainPanelRebuildsTheBackdropOfTargetZero) {
     std::vector<std::string> calls;
-    UI_Main::world.createCity = [&](int id) { calls.push_back("city " + std::to_string(id)); };
     Start();
+    UI_Main::world.createCity = [&](int id) { calls.push_back("city " + std::to_string(id)); };
     FP_GameTra* tra = FP_GameTra::instance;
     ASSERT_NE(tra, nullptr) << "the scene holds the level world";
     ASSERT_NE(FP_Player::instance, nullptr);
@@ -180,6 +181,7 @@ TEST_F(FirstMinuteTest, EveryOpeningOfTheMainPanelRebuildsTheBackdropOfTargetZer
 
 TEST_F(FirstMinuteTest, OnALaterLevelTheButtonOpensTheTargetSelectionInstead) {
     Start();
+    UI_Main::world = {};  // no backdrop: its city would make target 0 the current one
     auto* game = GameObject::Create("FP_Game")->AddComponent<FP_Game>();
     game->targetID = 7;
     Frames(1);
