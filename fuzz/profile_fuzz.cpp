@@ -122,7 +122,7 @@ void UseTheProfile() {
                                    UserData::GetGiftItemAwardNum(slot) + 1,
                                    UserData::GetGiftItemAwardOdds(slot));
     if (UserData::IsPassDay()) {
-        game::ProfileChange rollover;
+        game::ProfileCommit rollover;
         UserData::SetFirstGame();
         UserData::AddLoginDays();
         UserData::RefreshEverydayLevelSum();

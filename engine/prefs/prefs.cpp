@@ -762,8 +762,10 @@ bool Write(std::string_view key, std::optional<Value> value) {
         if (s.stepHook) s.stepHook("write");
         if (value) {
             auto it = s.cache.find(key);
-            // Writing the value already stored changes nothing: no commit.
-            if (it != s.cache.end() && it->second == *value) return true;
+            // Writing the value already stored changes nothing: no commit. It is saved unless an
+            // earlier commit of it failed (then it waits with the other changes kept).
+            if (it != s.cache.end() && it->second == *value)
+                return !s.levels.empty() || s.pending.find(key) == s.pending.end();
         }
         Change(s, key, std::move(value));
         ok = Finish(s, notice);

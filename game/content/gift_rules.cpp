@@ -66,7 +66,7 @@ void UI_Config::OnRefreshGift() {
     }
 
     // The nine slots change together: 36 keys in one commit.
-    ProfileChange refill;
+    ProfileCommit refill;
     std::vector<int> sources = {0, 1, 2, 3, 4, 5, 6, 7, 8};
     for (int slot = 0; slot < 9; ++slot) {
         UserData::SetIsLottoGift(slot, 0);

@@ -44,7 +44,7 @@ void UI_Config::RunStartUp() {
     {
         // The erase and the first start are one commit: a kill half-way leaves the profile as
         // it was, and the next start does the whole first start again, once.
-        ProfileChange firstStart;
+        ProfileCommit firstStart;
         if (StaticData::deleteall == 1) Prefs::DeleteAll();
 
         // First start on this device. A stored 1 (written by no version of the game we ship,
@@ -83,7 +83,7 @@ void UI_Config::OnDestroy() {
 void UI_Config::FreshData() {
     if (!UserData::IsPassDay()) return;
     // One commit: a kill half-way neither counts the day twice nor reports it twice.
-    ProfileChange rollover;
+    ProfileCommit rollover;
     UserData::SetFirstGame();
     UserData::AddLoginDays();
     UserData::RefreshEverydayLevelSum();

@@ -172,7 +172,7 @@ int UserData::GetRecentLevel() {
 }
 void UserData::SetRecentLevel(int level) {
     // Each call is one level played today; the day rollover reports the count and resets it.
-    ProfileChange change;
+    ProfileCommit change;
     Increment("EverydayLevelSum");
     Prefs::SetInt("recentlevel", level);
 }
@@ -206,7 +206,7 @@ void UserData::SetIsLottoGift(int id, int isLotto) {
     Prefs::SetInt(Key("IsLottoGift_", id), isLotto != 0 ? 1 : 0);
 }
 void UserData::SetGiftItemAward(int id, int type, int num, int odds) {
-    ProfileChange change;
+    ProfileCommit change;
     Prefs::SetInt(Key("GiftItemAwardType_", id), type);
     Prefs::SetInt(Key("GiftItemAwardNum_", id), num);
     Prefs::SetInt(Key("GiftItemAwardOdds_", id), odds);
@@ -331,7 +331,7 @@ bool UserData::IsRemoveADS() {
     return Prefs::GetInt("isRemoveADS", 0) == 1;
 }
 void UserData::AddLookRewardADsSum() {
-    ProfileChange change;
+    ProfileCommit change;
     AddLookADsSum();
     if (Increment("LookRewardADsSum") == 10)
         Report([](ProfileReports& r) { r.ReportLookRewardADsSum("Look_10", "1"); });

@@ -3,10 +3,10 @@
 // every read goes to the store and every write goes into it at once. An absent key reads as its
 // default, so a fresh profile is an empty store.
 //
-// A change of several keys that belong together is one ProfileChange, so that a kill (or a
-// refusal half-way) never leaves half of it saved:
+// A change of several keys that belong together is one ProfileCommit (profile_commit.h), so that
+// a kill (or a refusal half-way) never leaves half of it saved:
 //
-//   ProfileChange unlock;                       // nested changes join the outermost one
+//   ProfileCommit unlock;                       // nested changes join the outermost one
 //   if (!UserData::SubWeaponDebris(price)) return;  // nothing changed, nothing to commit
 //   UserData::SetUnlockWeapon(id, 1);
 //   // one commit when `unlock` ends (Rollback() undoes it); reports triggered inside go out
@@ -14,12 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/prefs/prefs.h"
+#include "game/profile/profile_commit.h"
 
 namespace game {
-
-/// One commit for every profile write made while it lives (see engine::PrefsTransaction).
-using ProfileChange = engine::PrefsTransaction;
 
 class ProfileReports;
 

@@ -7,10 +7,6 @@
 #include "game/content/ui_config.h"
 #include "game/scene/draw_set.h"
 #include "game/scene/panels.h"
-#include "game/screens/progression_world.h"
-#include "game/screens/ui_draw.h"
-#include "game/screens/ui_main.h"
-#include "game/screens/ui_play.h"
 #include "game/scene/world_scene.h"
 #include "game/screens/ui_gain.h"
 #include "game/services/game_advert.h"
@@ -58,11 +54,6 @@ GameSceneResult BuildGameScene() {
     //   - UserData's report sink (profile → analytics): StatisticData registers itself when it
     //     wakes, below, and clears it when destroyed; with none the reports go nowhere.
     //   - UIManager::isLoadedDone (panel manager → UI_Config's loaded flag): set by StartUp.
-    //   - UI_Main::world (title screen → level world: clear, city, camera, weapon, start the
-    //     level) and progression::World() (equipment, gift, gain and pause panels → player,
-    //     shooting and drawing panels, award fly-in): set by the level world when it is built;
-    //     until then nothing sets them and each empty hook is skipped. The level controller's
-    //     direct calls replace them.
     //   - PlayScreen::instance (persons → shooting screen): the shooting panel registers itself.
     //   - levelLinks (win panel → the shooting panel's hit counts): set by the shooting panel;
     //     until then the win pays for no hits.
@@ -103,18 +94,6 @@ GameSceneResult BuildGameScene() {
     GameObject* gift = BuildGiftPanel(r, bar);
     GameObject* gain = BuildGainPanel(r);
     GameObject* prompt = BuildPromptPanel(r);
-    // A language chosen on the pause screen reaches the clue on the drawing screen.
-    progression::World().refreshDrawLanguage = [] {
-        if (UI_Draw::instance) UI_Draw::instance->OnRefresh_Language();
-    };
-    // The title screen's backdrop is the city of target 0.
-    UI_Main::world.createCity = [](int targetId) {
-        if (FP_Game::instance) FP_Game::instance->OnCreate_City(targetId);
-    };
-    // The pause, fail and result screens' restart builds the level again on the shooting panel.
-    progression::World().restartPlay = [] {
-        if (UI_Play::instance) UI_Play::instance->Init();
-    };
     // The bar sits above every panel it accompanies (OpenPanel moves it there).
     bar->transform()->SetAsLastSibling();
 

@@ -13,7 +13,7 @@ GameObject* BuildResultPanel(Transform* root) {
     GameObject* panel = CreatePanel("UI_Result", root);
     Transform* p = panel->transform();
     CreateBackdrop(p);
-    Image* card = CreateCard("Card", p, {900, 700})->GetComponent<Image>();
+    Image* card = CreateCard("Card", p, {900, 760})->GetComponent<Image>();
     Transform* c = card->transform();
     Image* star = ui::CreateImage("Star", c, {170, 170}, Vec4{1, 1, 1, 1}, Art(art::kIconStar));
     ui::SetRect(star->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0, -40}, {170, 170}, {0.5f, 1});
@@ -21,13 +21,13 @@ GameObject* BuildResultPanel(Transform* root) {
     ui::SetRect(title->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0, -290}, {820, 120});
     title->fontStyle = FontStyle::Bold;
     Button* next = CreateLabelButton("NextLevel_Btn", "txt_next_level", c, {640, 150});
-    ui::SetRect(next->rectTransform(), {0.5f, 0}, {0.5f, 0}, {0, 230}, {640, 150});
+    ui::SetRect(next->rectTransform(), {0.5f, 0}, {0.5f, 0}, {0, 290}, {640, 150});
     Button* restart =
         CreateLabelButton("ReStart_Btn", "txt_result_restart", c, {360, 130}, ui::colours::kTeal);
-    ui::SetRect(restart->rectTransform(), {0.5f, 0}, {0.5f, 0}, {-200, 70}, {360, 130});
+    ui::SetRect(restart->rectTransform(), {0.5f, 0}, {0.5f, 0}, {-200, 120}, {360, 130});
     Button* home =
         CreateLabelButton("ReturnMain_Btn", "txt_main_menu", c, {360, 130}, ui::colours::kTeal);
-    ui::SetRect(home->rectTransform(), {0.5f, 0}, {0.5f, 0}, {200, 70}, {360, 130});
+    ui::SetRect(home->rectTransform(), {0.5f, 0}, {0.5f, 0}, {200, 120}, {360, 130});
 
     auto* result = panel->AddComponent<UI_Result>();
     result->m_ReStart_Btn_Obj = restart->gameObject();

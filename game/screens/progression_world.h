@@ -1,9 +1,9 @@
 #pragma once
 // What the equipment, gift, gain and pause panels ask of the level world and of the level-loop
-// screens. The level controller (game state, award pictures and fly-in), the player (re-arming)
-// and the shooting screen's scope pictures are called directly; two hooks remain for the
-// shooting and drawing panels, which set them when they are built: restarting the level and
-// rewriting the clue text. A hook left empty is skipped.
+// screens. The level controller (game state, award pictures and fly-in), the player (re-arming),
+// the shooting screen's scope pictures and the drawing screen's clue text are called directly;
+// one hook remains for the shooting panel, which sets it when it is built: restarting the level.
+// A hook left empty is skipped.
 #include <functional>
 
 #include "engine/core/core.h"
@@ -16,11 +16,9 @@ class Text;
 namespace game {
 
 struct ProgressionWorld {
-    /// The shooting panel builds and starts the level again (UI_Play.Init). Called only while
-    /// that panel is open.
+    /// Replaces the restart of the level (UI_Play.Init) when set (tests count restarts with it).
+    /// Called only while the shooting panel is open.
     std::function<void()> restartPlay;
-    /// The drawing panel rewrites its clue text (UI_Draw.OnRefresh_Language); only while open.
-    std::function<void()> refreshDrawLanguage;
 };
 
 namespace progression {
@@ -42,8 +40,9 @@ void ReArmWeapon();
 void ReArmPendant();
 /// The shooting screen shows the equipped scope's pictures; only while it is open.
 void RefreshPlayScope();
-/// The shooting and drawing panels' hooks, each only while its panel is open.
+/// The shooting panel builds and starts the level again (UI_Play.Init), only while it is open.
 void RestartPlay();
+/// The drawing screen rewrites its clue in the current language; only while it is open.
 void RefreshDrawLanguage();
 /// FP_Game.SetAwardObj: types 0-4 show the award picture (and the number), 50/60/70 the item's
 /// own picture (and an empty number); other types change nothing.

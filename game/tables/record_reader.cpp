@@ -72,11 +72,21 @@ std::string ParseProblem(const std::string& what) {
     const std::string lastRead = "; last read: '";
     size_t token = why.find(lastRead);
     if (token != std::string::npos) {
-        size_t expected = why.rfind("'; expected ");
-        if (expected != std::string::npos && expected >= token + lastRead.size())
-            why.erase(token, expected + 1 - token);
-        else
-            why.erase(token);
+        // What follows the token is "; expected " and one of the parser's token names, or
+        // nothing; the token itself may hold anything, that phrase included.
+        static const char* const kExpected[] = {
+            "true literal", "false literal", "null literal", "string literal", "number literal",
+            "'['", "'{'", "']'", "'}'", "':'", "','", "end of input", "'[', '{', or a literal",
+            "value"};
+        std::string expected;
+        for (const char* name : kExpected) {
+            const std::string tail = std::string("'; expected ") + name;
+            if (why.size() >= tail.size() && why.compare(why.size() - tail.size(), tail.size(), tail) == 0 &&
+                why.size() - tail.size() >= token + lastRead.size())
+                expected = tail.substr(1);
+        }
+        why.erase(token);
+        why += expected;
     }
     return why;
 }

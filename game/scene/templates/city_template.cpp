@@ -87,9 +87,13 @@ std::string PropKey(const CityLayout& layout, const CityLayout::Prop& p) {
            "," + std::to_string(int(t.b * 255));
 }
 
-const CityArt& ArtOf(const CityLayout& layout) {
+std::map<std::string, std::unique_ptr<CityArt>>& ArtCache() {
     static std::map<std::string, std::unique_ptr<CityArt>> cache;
-    std::unique_ptr<CityArt>& a = cache[layout.name];
+    return cache;
+}
+
+const CityArt& ArtOf(const CityLayout& layout) {
+    std::unique_ptr<CityArt>& a = ArtCache()[layout.name];
     if (a) return *a;
     a = std::make_unique<CityArt>();
     const CityLayout::Look& look = layout.look;
@@ -141,6 +145,10 @@ Transform* Point(const std::string& name, Transform* parent, Vec3 at, float yaw 
 }
 
 }  // namespace
+
+void ClearCityArtCache() {
+    ArtCache().clear();
+}
 
 GameObject* BuildCity(const CityLayout& layout, Transform* parent) {
     const CityArt& a = ArtOf(layout);

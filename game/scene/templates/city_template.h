@@ -16,6 +16,10 @@ namespace game::scene {
 /// nothing with `error` set when the catalogue or a layout cannot be read.
 std::vector<std::string> RegisterCityTemplates(std::string* error = nullptr);
 
+/// Forgets the meshes built for the cities (the next build of each city is a cold one again;
+/// benchmarks use it).
+void ClearCityArtCache();
+
 /// Builds a city from its layout under `parent` (what the registered template does).
 engine::GameObject* BuildCity(const CityLayout& layout, engine::Transform* parent);
 /// Builds one obstacle set of a layout under `parent`.

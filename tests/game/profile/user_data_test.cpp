@@ -248,13 +248,13 @@ TEST_F(UserDataTest, FirstTimeEventsAreReportedOncePerProfileAcrossRuns) {
 
 TEST_F(UserDataTest, ReportsOfAChangeGoOutWhenItCommitsAndNeverWhenItIsUndone) {
     {
-        ProfileChange change;
+        ProfileCommit change;
         UserData::SetFirstEvent("First_Win");
         EXPECT_THAT(reports.lines, IsEmpty());  // not before the commit
     }
     EXPECT_THAT(reports.lines, ElementsAre("First First_Win"));
     {
-        ProfileChange change;
+        ProfileCommit change;
         UserData::SetFirstEvent("First_Fail");
         change.Rollback();
     }

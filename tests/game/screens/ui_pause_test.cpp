@@ -6,6 +6,7 @@
 #include "game/content/text_node.h"
 #include "game/content/ui_config.h"
 #include "game/profile/user_data.h"
+#include "game/screens/ui_draw.h"
 #include "game/world/fp_game.h"
 #include "tests/game/screens/progression_fixture.h"
 
@@ -30,8 +31,6 @@ protected:
 TEST_F(PauseTest, OpeningPausesTheLevelAndGoingBackResumesItOverEitherScreen) {
     Start();
     FP_Game* controller = &Controller();
-    int redrawn = 0;
-    progression::World().refreshDrawLanguage = [&] { ++redrawn; };
     for (UIID under : {UIID::UI_Play, UIID::UI_Draw}) {
         SCOPED_TRACE(int(under));
         GameObject* screen = StandInPanel(under, true);
@@ -43,7 +42,6 @@ TEST_F(PauseTest, OpeningPausesTheLevelAndGoingBackResumesItOverEitherScreen) {
         EXPECT_TRUE(Shown(screen));
         UIManager::CloseUI(screen, false);
     }
-    EXPECT_EQ(redrawn, 1) << "closing over the drawing screen rewrites its clue";
 }
 
 TEST_F(PauseTest, EachSwitchTogglesItsSettingAndTwiceLeavesItOnAndDrawnOn) {
@@ -85,9 +83,17 @@ TEST_F(PauseTest, EachSwitchTogglesItsSettingAndTwiceLeavesItOnAndDrawnOn) {
 
 TEST_F(PauseTest, TheLanguageListOffersEveryLanguageAndAChoiceRetranslatesAtOnceAndStays) {
     Start("Russian");
-    int redrawn = 0;
-    progression::World().refreshDrawLanguage = [&] { ++redrawn; };
-    StandInPanel(UIID::UI_Draw, true);
+    // The first level's drawing screen, its first clue on show.
+    FP_Game::instance->SetTargetID();
+    ASSERT_TRUE(Shown(UIID::UI_Draw));
+    Seconds(1.2f);
+    UI_Draw* draw = UI_Draw::instance;
+    ASSERT_GE(draw->curClueNum, 1);
+    const ClueData* clue = UI_Config::GetClueData(draw->clueList[size_t(draw->curClueNum - 1)]);
+    ASSERT_NE(clue, nullptr);
+    const std::string clueKey = clue->info;
+    EXPECT_EQ(draw->m_Clue_Info_Text->text, UI_Config::Instance->GetTxt_Clue(clueKey));
+
     UI_Pause* pause = OpenPause();
     Dropdown* list = pause->m_Language_Dropdown.Get();
     ASSERT_EQ(list->options.size(), UI_Config::langConfig->langs.size());
@@ -106,7 +112,8 @@ TEST_F(PauseTest, TheLanguageListOffersEveryLanguageAndAChoiceRetranslatesAtOnce
     ASSERT_NE(item, nullptr);
     Click(item->gameObject());
     EXPECT_EQ(UserData::GetLang(), "ChineseSimplified");
-    EXPECT_EQ(redrawn, 1) << "the clue under the panel is rewritten at once";
+    const std::string chineseClue = UI_Config::Instance->GetTxt_Clue(clueKey);
+    EXPECT_EQ(draw->m_Clue_Info_Text->text, chineseClue) << "the clue under the panel, at once";
     const std::string title = UI_Config::Instance->GetTxt("txt_pause_title");
     EXPECT_EQ(Label("UI_Pause/UI_Obj/txt_pause_title")->text, title);
     EXPECT_NE(title, "Пауза");
@@ -118,8 +125,9 @@ TEST_F(PauseTest, TheLanguageListOffersEveryLanguageAndAChoiceRetranslatesAtOnce
                   SelfTranslatedText(n->gameObject()->name()))
             << n->gameObject()->name();
     }
+    draw->m_Clue_Info_Text->text = "stale";
     Click(pause->m_Close_Btn_Obj.Get());
-    EXPECT_EQ(redrawn, 2) << "and again when the panel closes";
+    EXPECT_EQ(draw->m_Clue_Info_Text->text, chineseClue) << "and again when the panel closes";
 
     Start("Russian");  // the next launch on the same profile
     EXPECT_EQ(UserData::GetLang(), "ChineseSimplified");
