@@ -62,6 +62,7 @@ LoopResult RunFrameLoop(Renderer& renderer, Scene& scene, const LoopSettings& se
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        if (settings.beforeFrame) settings.beforeFrame(frame + 1);
         scene.RunFrame(dt);
         ++frame;
         renderer.RenderFrame(&scene);
