@@ -4,15 +4,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "app/cli.h"
 #include "app/frame_loop.h"
+#include "app/replay.h"
 #include "app/signals.h"
 #include "app/window_state.h"
 #include "engine/core/core.h"
+#include "engine/device/device.h"
+#include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
 #include "game/boot/boot.h"
+#include "game/tables/game_clock.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -59,6 +64,45 @@ int Run(const std::vector<std::string>& args) {
             "sketchshot: --autoplay needs the level screens, which this build does not have yet\n");
         return 2;
     }
+
+    // A replay brings the session it was recorded in: seed, screen, language, network, the
+    // day's clock and the number of frames.
+    Replay replay;
+    const bool replaying = !opt.replayPath.empty();
+    if (replaying) {
+        std::string error;
+        if (!LoadReplay(opt.replayPath, replay, error)) {
+            std::fprintf(stderr, "sketchshot: %s\n", error.c_str());
+            return 2;
+        }
+        opt.seed = replay.seed;
+        opt.windowWidth = replay.width;
+        opt.windowHeight = replay.height;
+        opt.systemLanguage = replay.language;
+        opt.offline = replay.offline;
+        opt.frames = replay.frames;
+        game::GameClock::SetNow(replay.clock);
+    }
+    // A recording opens its file first, so that a session is never played for nothing; its
+    // clock stands at the start for the whole session, as the replay's will.
+    std::ofstream recordFile;
+    Replay record;
+    if (!opt.recordPath.empty()) {
+        recordFile.open(opt.recordPath, std::ios::binary | std::ios::trunc);
+        if (!recordFile) {
+            std::fprintf(stderr, "sketchshot: cannot write the recording %s\n",
+                         opt.recordPath.c_str());
+            return 2;
+        }
+        record.clock = game::GameClock::Now();
+        game::GameClock::SetNow(record.clock);
+    }
+    struct ClockBack {
+        bool on;
+        ~ClockBack() {
+            if (on) game::GameClock::UseSystemClock();
+        }
+    } clockBack{replaying || recordFile.is_open()};
 
     Log::SetLevel(opt.logLevel);
     Mode mode = opt.mode;
@@ -117,11 +161,65 @@ int Run(const std::vector<std::string>& args) {
     loop.seconds = opt.seconds ? *opt.seconds : 1e300;
     loop.maxFps = opt.maxFps ? *opt.maxFps : (loop.realTime ? kDefaultMaxFps : 0);
     loop.screenshots = opt.screenshots;
+    int64_t startedFrames = 0;
+    if (recordFile.is_open()) {
+        record.seed = seed;
+        record.width = Device::screenWidth();
+        record.height = Device::screenHeight();
+        record.language = Device::systemLanguage();
+        record.offline = opt.offline;
+        // An event waits for the start of the next frame: that is the frame it belongs to.
+        Input::SetInjectionObserver([&](const InputEvent& e) {
+            record.events.push_back({startedFrames + 1, e});
+        });
+    }
+    size_t nextReplayed = 0;
+    loop.beforeFrame = [&](int64_t f) {
+        for (; nextReplayed < replay.events.size() && replay.events[nextReplayed].frame == f;
+             ++nextReplayed)
+            Input::Inject(replay.events[nextReplayed].event);
+        startedFrames = f;
+    };
     const LoopResult ran = RunFrameLoop(*renderer, scene, loop);
+    Input::SetInjectionObserver(nullptr);
+    int replayExit = 0;
+    if (recordFile.is_open() || replaying) {
+        const uint64_t hash = WorldHash(scene);
+        if (recordFile.is_open()) {
+            record.frames = ran.frames;
+            record.worldHash = hash;
+            recordFile << FormatReplay(record);
+            recordFile.close();
+            if (!recordFile) {
+                std::fprintf(stderr, "sketchshot: the recording %s could not be written\n",
+                             opt.recordPath.c_str());
+                replayExit = 1;
+            }
+        }
+        // A replay stopped by a signal has no verdict: it did not reach the end.
+        if (!replaying || ran.stopSignal) {
+        } else if (ran.frames != replay.frames ||
+                   (replay.worldHash && hash != replay.worldHash)) {
+            std::fprintf(stderr,
+                         "sketchshot: the replay diverged: world hash %016llx after %lld frames, "
+                         "recorded %016llx after %lld\n",
+                         static_cast<unsigned long long>(hash), static_cast<long long>(ran.frames),
+                         static_cast<unsigned long long>(replay.worldHash),
+                         static_cast<long long>(replay.frames));
+            replayExit = 1;
+        } else if (!replay.worldHash) {
+            std::printf("sketchshot: the input script played: world hash %016llx after %lld "
+                        "frames\n",
+                        static_cast<unsigned long long>(hash), static_cast<long long>(ran.frames));
+        } else {
+            std::printf("sketchshot: the replay matched: world hash %016llx after %lld frames\n",
+                        static_cast<unsigned long long>(hash), static_cast<long long>(ran.frames));
+        }
+    }
     if (std::optional<WindowPlacement> placed = renderer->windowPlacement())
         SaveWindowPlacement(session.dataDir() / kWindowStateFile, *placed);
     const int64_t frame = ran.frames;
-    const int exitCode = ran.exitCode;
+    const int exitCode = ran.exitCode ? ran.exitCode : replayExit;
     const char* modeName = mode == Mode::Windowed    ? "windowed"
                            : mode == Mode::Offscreen ? "offscreen"
                                                      : "headless";

@@ -56,6 +56,13 @@ Session:
   --screenshot PATH       save a PNG of a frame; follow with --at-frame N (repeatable;
   --at-frame N            without --at-frame, the last frame)
 
+Replays:
+  --record FILE           write the seed, the device and every input event with its frame
+                          to FILE, and the world's hash at the end
+  --replay FILE           play a recorded session again (headless unless --offscreen); it
+                          stops with exit code 1 if the world ends up different (with
+                          --record, the replayed session is recorded anew)
+
 Set-up:
   --data-dir DIR          profile, event log and game log (default: $XDG_DATA_HOME/sketchshot,
                           else ~/.local/share/sketchshot)
@@ -95,6 +102,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                                                       {"--system-language", true},
                                                       {"--log-level", true},
                                                       {"--max-fps", true},
+                                                      {"--record", true},
+                                                      {"--replay", true},
                                                       {"-h", false}};
     bool lastWasScreenshot = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -175,12 +184,26 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (value.empty())
                 return fail("--system-language needs a language name, such as English");
             o.systemLanguage = value;
+        } else if (flag == "--record" || flag == "--replay") {
+            if (value.empty()) return fail(flag + " needs a file path");
+            (flag == "--record" ? o.recordPath : o.replayPath) = value;
         } else if (flag == "--log-level") {
             if (!engine::Log::ParseLevel(value, o.logLevel))
                 return fail("--log-level needs debug, info, warning, error or off, not '" + value +
                             "'");
         }
         lastWasScreenshot = screenshotFlag;
+    }
+    if (!o.replayPath.empty()) {
+        // A replay brings its own session: what would change it is refused, not ignored.
+        const std::pair<bool, const char*> fixed[] = {
+            {o.frames.has_value(), "--frames"},         {o.seconds.has_value(), "--seconds"},
+            {o.seed.has_value(), "--seed"},             {o.windowGiven, "--window"},
+            {!o.systemLanguage.empty(), "--system-language"}, {o.offline, "--offline"},
+            {o.autoplay, "--autoplay"},                 {o.uiGallery, "--ui-gallery"}};
+        for (auto [given, name] : fixed)
+            if (given) return fail(std::string(name) + " cannot go with --replay: the replay sets it");
+        if (o.mode == Mode::Auto) o.mode = Mode::Headless;
     }
     if (o.mode == Mode::Headless && !o.screenshots.empty())
         return fail(

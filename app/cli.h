@@ -38,6 +38,8 @@ struct Options {
     bool help = false, version = false;
     bool autoplay = false;
     bool uiGallery = false;
+    std::string recordPath;  ///< --record: write the session's seed and input events here
+    std::string replayPath;  ///< --replay: play a recorded session again
 };
 
 struct ParseResult {

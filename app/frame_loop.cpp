@@ -62,6 +62,7 @@ LoopResult RunFrameLoop(Renderer& renderer, Scene& scene, const LoopSettings& se
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        if (settings.beforeFrame) settings.beforeFrame(frame + 1);
         scene.RunFrame(dt);
         ++frame;
         renderer.RenderFrame(&scene);
@@ -87,7 +88,9 @@ LoopResult RunFrameLoop(Renderer& renderer, Scene& scene, const LoopSettings& se
                          "sketchshot: the session ended at frame %lld, before frame %lld for %s\n",
                          static_cast<long long>(frame), static_cast<long long>(shot.atFrame),
                          shot.path.c_str());
-            result.exitCode = 1;
+            // A session that was asked to stop has done what it was asked; one that ran out of
+            // frames or seconds first was given limits that could not work.
+            if (!result.stopSignal) result.exitCode = 1;
         } else if (shot.atFrame < 0) {
             if (!drewLast) renderer.RenderFrame(&scene);
             drewLast = true;

@@ -2,6 +2,7 @@
 // The frame loop of a session: events, the scene's frame, drawing, screenshots, pacing, and the
 // pause of a window that the player has left.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "app/cli.h"
@@ -24,6 +25,9 @@ struct LoopSettings {
     int maxFps = 0;
     /// PNGs to save at given frames (or of the last frame).
     std::vector<Screenshot> screenshots;
+    /// Called with each frame's number (1 = the first) just before the frame runs, after the
+    /// window's events: where a replay injects its events. = none
+    std::function<void(int64_t frame)> beforeFrame;
 };
 
 struct LoopResult {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/nav/nav.h"
+#include "game/world/city_layout.h"
 
 namespace bench {
 
@@ -21,6 +22,8 @@ struct PersonCapsule {
 };
 
 struct ReferenceCity {
+    /// The city as the game's city loader reads it.
+    game::CityLayout layout;
     uint64_t seed = 0;
     float size = 0;
     engine::Vec2 origin{0, 0};

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <numeric>
@@ -117,6 +118,9 @@ int Crowd(const std::string& city, const std::vector<int>& sizes, int frames, co
             session->scene().RunFrame(1.0f / 60);
             ms.push_back(Ms(Clock::now() - t0));
         }
+        if (std::getenv("BENCH_CROWD_SLOW"))
+            for (size_t f = 0; f < ms.size(); ++f)
+                if (ms[f] > 1.0) std::fprintf(stderr, "slow frame %zu: %.2f ms\n", f, ms[f]);
         const Stats s = Summarise(ms);
         std::printf("{\"bench\":\"crowd\",\"city\":\"%s\",\"persons\":%zu,\"frames\":%d,"
                     "\"mean_ms\":%.4f,\"p50_ms\":%.4f,\"p99_ms\":%.4f,\"max_ms\":%.4f}\n",

@@ -53,10 +53,16 @@ struct World {
     std::filesystem::path data;
     std::vector<int> targets;
 
-    static World& Get() {
-        static World w;
+    static std::unique_ptr<World>& Slot() {
+        static std::unique_ptr<World> w;
         return w;
     }
+    static World& Get() {
+        if (!Slot()) Slot() = std::make_unique<World>();
+        return *Slot();
+    }
+    /// Ends the game before the program's own statics go.
+    static void Release() { Slot().reset(); }
     World() {
         Log::SetStderr(false);
         data = std::filesystem::temp_directory_path() /
@@ -77,7 +83,9 @@ struct World {
             return;
         }
         session = std::move(booted.session);
-        session->Frames(3);
+        // Past the loading panel: the title screen clears the holders and builds its backdrop
+        // when it opens, which must not fall inside a measurement.
+        session->Frames(200);
         // A generated level, so that the target chosen is the one built.
         UserData::SetRecentLevel(1000);
         for (const TargetData& t : UI_Config::targetConfig->targets) targets.push_back(t.id);
@@ -218,3 +226,12 @@ BENCHMARK(BM_FrameWithBullets)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    World::Release();
+    benchmark::Shutdown();
+    return 0;
+}

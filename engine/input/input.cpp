@@ -19,6 +19,15 @@ struct State {
     std::vector<KeyCode> keysDown;  // this frame
 };
 
+std::function<void(const InputEvent&)>& Observer() {
+    static std::function<void(const InputEvent&)> observer;
+    return observer;
+}
+
+void Observe(InputEvent::Kind kind, Vec2 p, KeyCode key = KeyCode::Escape) {
+    if (Observer()) Observer()({kind, p, key});
+}
+
 State& S() {
     static State s;
     return s;
@@ -49,17 +58,34 @@ bool Input::GetKeyDown(KeyCode key) {
 }
 
 void Input::InjectKeyDown(KeyCode key) {
+    Observe(InputEvent::Kind::KeyDown, {0, 0}, key);
     S().keyQueue.push_back(key);
 }
 
 void Input::InjectPointerDown(Vec2 p) {
+    Observe(InputEvent::Kind::PointerDown, p);
     S().queue.push_back({EventKind::Down, p});
 }
 void Input::InjectPointerMove(Vec2 p) {
+    Observe(InputEvent::Kind::PointerMove, p);
     S().queue.push_back({EventKind::Move, p});
 }
 void Input::InjectPointerUp(Vec2 p) {
+    Observe(InputEvent::Kind::PointerUp, p);
     S().queue.push_back({EventKind::Up, p});
+}
+
+void Input::Inject(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::PointerDown: InjectPointerDown(e.position); break;
+        case InputEvent::Kind::PointerMove: InjectPointerMove(e.position); break;
+        case InputEvent::Kind::PointerUp: InjectPointerUp(e.position); break;
+        case InputEvent::Kind::KeyDown: InjectKeyDown(e.key); break;
+    }
+}
+
+void Input::SetInjectionObserver(std::function<void(const InputEvent&)> observer) {
+    Observer() = std::move(observer);
 }
 
 void Input::BeginFrame() {

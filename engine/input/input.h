@@ -5,6 +5,7 @@
 // Events (from the window or injected by tests and automated play) queue up and take effect at
 // the start of the next frame, so "went down this frame" holds for exactly one frame.
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/math.h"
 
@@ -12,6 +13,14 @@ namespace engine {
 
 /// Keys the game reads. Escape is the phone's back key.
 enum class KeyCode { Escape };
+
+/// One injected event, as recorders see it and replays give it back.
+struct InputEvent {
+    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown };
+    Kind kind = Kind::PointerDown;
+    Vec2 position{0, 0};  ///< pointer events
+    KeyCode key = KeyCode::Escape;  ///< KeyDown
+};
 
 class Input {
 public:
@@ -40,6 +49,11 @@ public:
     static void InjectPointerDown(Vec2 position);
     static void InjectPointerMove(Vec2 position);
     static void InjectPointerUp(Vec2 position);
+    /// Any of the above.
+    static void Inject(const InputEvent& event);
+    /// Called with every event as it is injected, from the window or anyone else (a session
+    /// recorder); empty: none.
+    static void SetInjectionObserver(std::function<void(const InputEvent&)> observer);
 
     /// Applies the queued events; the frame loop calls it first thing each frame.
     static void BeginFrame();

@@ -133,8 +133,10 @@ private:
         } else {
             Log::Info("Renderer: ", on ? "fullscreen" : "windowed");
             if (!on) {  // back to the window the player had
+                int top = 0, left = 0;
+                SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr);
                 SDL_SetWindowSize(window_, placement_.width, placement_.height);
-                SDL_SetWindowPosition(window_, placement_.x, placement_.y);
+                SDL_SetWindowPosition(window_, placement_.x + left, placement_.y + top);
             }
         }
         RefreshSize();
@@ -181,6 +183,13 @@ private:
         if (SDL_GetTicks64() < settleUntil_) return;
         SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
         SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
+        // A window manager places a new window by its frame: the place kept is the frame's, or
+        // every session would open a border lower and to the right.
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+            placement_.x -= left;
+            placement_.y -= top;
+        }
     }
     // Pause notifications go out once per change, and never from the offscreen surface, which
     // has no player to leave it.

@@ -28,6 +28,9 @@ struct Library {
     std::vector<Face> faces;  // regular chain, then bold chain
     std::vector<int> chain[2];
     std::unordered_map<char32_t, int> lookup[2];
+    // A program that never called Fonts::Shutdown still closes its fonts at exit, so nothing of
+    // FreeType's is left behind for a leak checker to report.
+    ~Library();
 };
 
 Library& L() {
@@ -43,6 +46,11 @@ void CloseAll(Library& lib) {
     lib.chain[1].clear();
     lib.lookup[0].clear();
     lib.lookup[1].clear();
+}
+
+Library::~Library() {
+    CloseAll(*this);
+    if (ttfStarted) TTF_Quit();
 }
 
 void Configure(Library& lib, const FontConfig& config) {

@@ -108,6 +108,11 @@ inline constexpr char kDrawSwatch[] = "UI/Draw/Swatch";
 /// An eraser, 128 × 128.
 inline constexpr char kIconEraser[] = "UI/Icon/Eraser";
 
+// ---- the shooting screen ----------------------------------------------------------------------
+/// The start-shooting button, 256 × 256: a round orange face with a darker bottom edge and a
+/// white scope reticle on it (a press on it opens the scope).
+inline constexpr char kPlayStartShooting[] = "UI/Play/StartShooting";
+
 // ---- effects, title and backgrounds ------------------------------------------------------------
 /// A soft gold glow, 128 × 128 (behind prizes; stretch it freely).
 inline constexpr char kEffectGlow[] = "UI/Effect/Glow";

@@ -134,6 +134,9 @@ std::shared_ptr<engine::Sprite> DrawHand(const char* path, bool pressing);
 std::shared_ptr<engine::Sprite> DrawSwatch(const char* path);
 std::shared_ptr<engine::Sprite> DrawEraserIcon(const char* path);
 
+// play_art.cpp: the shooting screen's start-shooting button.
+std::shared_ptr<engine::Sprite> DrawStartShooting(const char* path);
+
 // scope_art.cpp: the scope view of each scope record, by id (0 … 5).
 std::shared_ptr<engine::Sprite> DrawScopeMask(const char* path, int id);
 std::shared_ptr<engine::Sprite> DrawScopeReticle(const char* path, int id);

@@ -52,7 +52,7 @@ std::shared_ptr<engine::Texture> Canvas::ToTexture() const {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             const size_t i = size_t(y) * size_t(w) + size_t(x);
-            near[i] = uint8_t((out[i * 4 + 3] > 0) | (x > 0 && out[(i - 1) * 4 + 3] > 0) |
+            near[i] = uint8_t(out[i * 4 + 3] > 0 || (x > 0 && out[(i - 1) * 4 + 3] > 0) ||
                               (x + 1 < w && out[(i + 1) * 4 + 3] > 0));
         }
     for (int y = y0; y < y1; ++y)

@@ -93,6 +93,7 @@ std::vector<Piece> Catalogue() {
         {kDrawHandPress, [](const char* p) { return DrawHand(p, true); }},
         {kDrawSwatch, DrawSwatch},
         {kIconEraser, DrawEraserIcon},
+        {kPlayStartShooting, DrawStartShooting},
     };
     for (int id = 0; id < kEquipmentVariants; ++id) {
         pieces.push_back(

@@ -54,10 +54,6 @@ GameSceneResult BuildGameScene() {
     //   - UserData's report sink (profile → analytics): StatisticData registers itself when it
     //     wakes, below, and clears it when destroyed; with none the reports go nowhere.
     //   - UIManager::isLoadedDone (panel manager → UI_Config's loaded flag): set by StartUp.
-    //   - UI_Main::world (title screen → level world: clear, city, camera, weapon, start the
-    //     level): set by the level world when it is built; until then each empty hook is
-    //     skipped. progression::World().restartPlay (pause panel → the shooting panel's
-    //     restart): set by the shooting panel.
     //   - PlayScreen::instance (persons → shooting screen): the shooting panel registers itself.
     //   - levelLinks (win panel → the shooting panel's hit counts): set by the shooting panel;
     //     until then the win pays for no hits.
@@ -89,6 +85,7 @@ GameSceneResult BuildGameScene() {
     GameObject* loading = BuildLoadingPanel(r);
     GameObject* select = BuildSelectTargetPanel(r);
     GameObject* draw = BuildDrawPanel(r, drawSet);
+    GameObject* play = BuildPlayPanel(r, cameraObj, drawSet.textures);
     GameObject* win = BuildWinPanel(r, bar);
     GameObject* fail = BuildFailPanel(r);
     BuildResultPanel(r);
@@ -111,6 +108,7 @@ GameSceneResult BuildGameScene() {
     manager->Uis[Index(UIID::UI_Prompt)] = prompt;
     manager->Uis[Index(UIID::UI_SelectTarget)] = select;
     manager->Uis[Index(UIID::UI_Draw)] = draw;
+    manager->Uis[Index(UIID::UI_Play)] = play;
     manager->Uis[Index(UIID::UI_Win)] = win;
     manager->Uis[Index(UIID::UI_Fail)] = fail;
 

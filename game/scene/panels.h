@@ -1,6 +1,10 @@
 #pragma once
 // One builder per panel; each file lays out its panel whole, so a designer reads one file.
+#include <array>
+#include <memory>
+
 #include "engine/core/core.h"
+#include "engine/render/render.h"
 
 namespace game::scene {
 
@@ -18,6 +22,11 @@ engine::GameObject* BuildPromptPanel(engine::Transform* root);
 engine::GameObject* BuildSelectTargetPanel(engine::Transform* root);
 /// The suspect sketch over the drawing set's mannequins.
 engine::GameObject* BuildDrawPanel(engine::Transform* root, DrawSet& set);
+/// The shooting screen over the level: the target strip shows `sketches` (the mannequins'
+/// render textures, one per group; empty ones show a plain card); the main camera gets the
+/// shot's recoil.
+engine::GameObject* BuildPlayPanel(engine::Transform* root, engine::GameObject* mainCamera,
+                                   const std::array<std::shared_ptr<engine::RenderTexture>, 3>& sketches);
 /// The win panel: the reward group, then the gift group.
 engine::GameObject* BuildWinPanel(engine::Transform* root, engine::GameObject* currencyBar);
 /// The fail panel: the loss and the restart.

@@ -5,6 +5,7 @@
 #include "game/profile/user_data.h"
 #include "game/tables/award_type.h"
 #include "game/screens/ui_draw.h"
+#include "game/screens/ui_play.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/fp_game.h"
 #include "game/world/fp_player.h"
@@ -51,7 +52,11 @@ void RefreshPlayScope() {
     if (PlayScreen::instance && PanelActive(int(UIID::UI_Play))) PlayScreen::instance->OnInit_Scope();
 }
 void RestartPlay() {
-    if (g_world.restartPlay && PanelActive(int(UIID::UI_Play))) g_world.restartPlay();
+    if (!PanelActive(int(UIID::UI_Play))) return;
+    if (g_world.restartPlay)
+        g_world.restartPlay();
+    else if (UI_Play::instance)
+        UI_Play::instance->Init();
 }
 void RefreshDrawLanguage() {
     if (UI_Draw::instance && PanelActive(int(UIID::UI_Draw))) UI_Draw::instance->OnRefresh_Language();

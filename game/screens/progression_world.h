@@ -16,8 +16,8 @@ class Text;
 namespace game {
 
 struct ProgressionWorld {
-    /// The shooting panel builds and starts the level again (UI_Play.Init). Called only while
-    /// that panel is open.
+    /// Replaces the restart of the level (UI_Play.Init) when set (tests count restarts with it).
+    /// Called only while the shooting panel is open.
     std::function<void()> restartPlay;
 };
 
@@ -40,7 +40,7 @@ void ReArmWeapon();
 void ReArmPendant();
 /// The shooting screen shows the equipped scope's pictures; only while it is open.
 void RefreshPlayScope();
-/// The shooting panel's hook, only while it is open.
+/// The shooting panel builds and starts the level again (UI_Play.Init), only while it is open.
 void RestartPlay();
 /// The drawing screen rewrites its clue in the current language; only while it is open.
 void RefreshDrawLanguage();

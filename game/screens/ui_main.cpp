@@ -31,9 +31,13 @@ void UI_Main::OpenPanel() {
 }
 
 void UI_Main::Init() {
+    // The backdrop: the city of target 0 (which becomes the current target), the camera at its
+    // player position, the weapon lowered.
     if (FP_GameTra::instance) FP_GameTra::instance->Init();
-    if (world.createCity) world.createCity(0);
-    if (FP_Game::instance) FP_Game::instance->OnCreate_Camera(0);
+    if (FP_Game::instance) {
+        FP_Game::instance->OnCreate_City(0);
+        FP_Game::instance->OnCreate_Camera(0);
+    }
     if (FP_Player::instance) FP_Player::instance->OnShow_Weapon_False();
     StartSequence(IOnInit());
 }

@@ -58,7 +58,7 @@ void CarRoute::At(float along, Vec3& position, Vec2& heading) const {
     }
 }
 
-bool CarRoute::Blocked() const {
+bool CarRoute::Blocked(bool cars) const {
     const Vec3 p = transform()->position();
     const Vec3 f = transform()->forward();
     const Vec2 fwd = glm::normalize(Vec2(f.x, f.z) + Vec2(1e-6f, 0));
@@ -68,8 +68,16 @@ bool CarRoute::Blocked() const {
         const float across = std::abs(d.x * fwd.y - d.y * fwd.x);
         return along > 0 && along < halfLength + lookAhead && across < width;
     };
-    for (CarRoute* other : Cars())
-        if (other != this && ahead(other->transform()->position(), 1.6f)) return true;
+    if (cars)
+        for (CarRoute* other : Cars()) {
+            if (other == this || !ahead(other->transform()->position(), 1.6f)) continue;
+            // After a long wait a car goes past one that crosses its way, never into one in
+            // its own lane.
+            const Vec3 of = other->transform()->forward();
+            const bool crosswise = std::abs(f.x * of.x + f.z * of.z) < 0.7f;
+            if (ignoreCars_ > 0 && crosswise) continue;
+            return true;
+        }
     for (FP_Enemy* person : FP_Enemy::Living())
         if (ahead(person->transform()->position(), 1.5f)) return true;
     return false;
@@ -78,7 +86,15 @@ bool CarRoute::Blocked() const {
 void CarRoute::Update() {
     const float dt = Time::deltaTime();
     if (dt <= 0 || route.size() < 2) return;
-    const float target = Blocked() ? 0 : speed;
+    ignoreCars_ = std::max(0.0f, ignoreCars_ - dt);
+    const bool byPerson = Blocked(false);
+    const bool byCar = !byPerson && Blocked(true);
+    waitedForCar_ = byCar ? waitedForCar_ + dt : 0;
+    if (waitedForCar_ > 3) {
+        ignoreCars_ = 1.5f;
+        waitedForCar_ = 0;
+    }
+    const float target = byPerson || byCar ? 0 : speed;
     currentSpeed = currentSpeed > target ? std::max(target, currentSpeed - kBrake * dt)
                                          : std::min(target, currentSpeed + kAccelerate * dt);
     distance = std::fmod(distance + currentSpeed * dt, std::max(Length(), 1e-3f));

@@ -30,8 +30,14 @@ public:
     float Length() const;
     /// The point and heading (unit x, z) at a distance along the loop.
     void At(float along, engine::Vec3& position, engine::Vec2& heading) const;
-    /// True when a person or a car stands in the lane ahead.
-    bool Blocked() const;
+    /// True when a person (or, with `cars`, another car) stands in the lane ahead.
+    bool Blocked(bool cars = true) const;
+
+private:
+    // Two cars that meet crosswise may each stand in the other's lane: after a wait, a car goes
+    // on past crossing cars (never past persons or a car in its own lane) for a moment.
+    float waitedForCar_ = 0;
+    float ignoreCars_ = 0;
 };
 
 }  // namespace game

@@ -309,6 +309,50 @@ std::optional<CityLayout> ParseCityLayout(const std::string& text, const std::st
     return std::nullopt;
 }
 
+std::optional<CityLayout> ParseReferenceCity(const std::string& text, const std::string& file,
+                                             std::string* error) {
+    const json root = json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        if (error) *error = file + ": not a JSON object";
+        return std::nullopt;
+    }
+    try {
+        Reader r(root);
+        CityLayout c;
+        c.name = "Reference";
+        const float size = r.Number(r.At(root, "city_m", ""), "city_m");
+        const Vec2 origin = r.Point2(r.At(root, "origin", ""), "origin");
+        c.bounds = {origin, origin + Vec2(size, size)};
+        c.walkable.push_back(c.bounds);
+        r.Each(root, "buildings_min_x_max_x_min_z_max_z_height", "",
+               [&](const json& v, const std::string& w) {
+                   if (!v.is_array() || v.size() != 5)
+                       throw Fault(w + ": needs [min x, max x, min z, max z, height]");
+                   CityLayout::Building b;
+                   b.box = {{r.Number(v[0], w), r.Number(v[2], w)}, {r.Number(v[1], w), r.Number(v[3], w)}};
+                   b.height = r.Number(v[4], w);
+                   c.buildings.push_back(b);
+               },
+               true);
+        r.Each(root, "spawn_points_x_z", "", [&](const json& v, const std::string& w) {
+            CityLayout::Spawn s;
+            s.start = EnemyState::Stand;
+            s.at = r.Point2(v, w);
+            c.spawns.push_back(s);
+        }, true);
+        CityLayout::PlayerPosition p;
+        p.camera = r.Point3(r.At(root, "camera", ""), "camera");
+        p.look = {origin.x + size / 2, 0, origin.y + size / 2};
+        c.playerPositions.push_back(p);
+        return c;
+    } catch (const Fault& f) {
+        if (error) *error = file + ": " + f.what();
+    } catch (const std::exception& e) {
+        if (error) *error = file + ": " + e.what();
+    }
+    return std::nullopt;
+}
+
 std::optional<CityLayout> LoadCityLayout(const std::string& name, std::string* error) {
     const std::string path = "Cities/" + name;
     std::optional<std::string> text = engine::Resources::LoadText(path);

@@ -122,6 +122,12 @@ engine::NavBox LandmarkBox(const CityLayout::Landmark& landmark);
 /// it is malformed. `file` is used in the message only.
 std::optional<CityLayout> ParseCityLayout(const std::string& text, const std::string& file,
                                           std::string* error = nullptr);
+/// Reads a city in the studio's reference-city format (a square of ground with box buildings,
+/// spawn points and one camera: bench/nav/reference-city.json) as a layout: the whole square
+/// walkable, each building a "windows" block, each spawn point a standing spawn position, the
+/// camera the one player position looking at the square's centre.
+std::optional<CityLayout> ParseReferenceCity(const std::string& text, const std::string& file,
+                                             std::string* error = nullptr);
 /// Reads "Cities/<name>" from the packaged resources.
 std::optional<CityLayout> LoadCityLayout(const std::string& name, std::string* error = nullptr);
 

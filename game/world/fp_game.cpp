@@ -22,10 +22,11 @@ void FP_Game::OnDestroy() {
 const ClueDictionary& FP_Game::ClueDic() {
     if (UI_Config::Instance) return UI_Config::Instance->clueDic;
     // Without the start-up component (tools, tests, benchmarks) the dictionary is built from the
-    // loaded tables, once per installed clue table.
-    static const ClueConfig* builtFrom = nullptr;
+    // loaded tables, once per installed clue table. The table it was built from is held, so that
+    // its records stay alive and a new table can never take its address.
+    static std::shared_ptr<const ClueConfig> builtFrom;
     static ClueDictionary built;
-    const ClueConfig* current = ContentTables::clueConfig.get();
+    const std::shared_ptr<const ClueConfig>& current = ContentTables::clueConfig;
     if (current != builtFrom) {
         built = ContentTables::BuildClueDic();
         builtFrom = current;

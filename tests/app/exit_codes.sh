@@ -12,6 +12,7 @@ cases=(
   "|--frames ten|2|--frames needs a whole number"
   "|--max-fps -5|2|--max-fps needs a whole number"
   "|--autoplay|2|--autoplay"
+  "|--replay x.rec --seed 3|2|--seed cannot go with --replay"
   "|--help|0|"
   "|--version|0|"
   "DISPLAY=:5917 WAYLAND_DISPLAY=|--frames 5|1|no display server answers at DISPLAY=:5917"

@@ -3,9 +3,11 @@
 // Boots the game offscreen on a fresh profile and walks the level loop's panels the way a player
 // would (taps and drags injected at screen positions), saving one PNG per panel:
 // select, draw (with a stroke painted), draw_finish, draw_hand (the first level's tutorial),
-// win, win_gift, fail, result, and strip_<i> (each mannequin's render texture).
-// The shooting screen is skipped: the win and fail panels are opened as it would open them.
+// strip (the mannequins' render textures), play (the city with the scope closed), play_scope
+// (the scope open, aimed at a target), play_reload (the magazine refilling), win, win_gift,
+// fail and result. The win and fail panels are opened as the shooting screen would open them.
 #include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <string>
 
@@ -18,6 +20,10 @@
 #include "game/scene/draw_set.h"
 #include "game/screens/level_links.h"
 #include "game/screens/ui_draw.h"
+#include "game/screens/ui_play.h"
+#include "game/world/fp_enemy.h"
+#include "game/world/fp_game_tra.h"
+#include "game/world/fp_player.h"
 #include "game/screens/ui_result.h"
 #include "game/ui/ui_manager.h"
 
@@ -95,6 +101,71 @@ GameObject* ShowStrip() {
     return strip;
 }
 
+/// The chest of the first living target (its head when `head`), a world point.
+std::optional<Vec3> TargetPoint(bool head) {
+    Transform* living = FP_GameTra::instance ? FP_GameTra::instance->m_Enemy_Tra.Get() : nullptr;
+    if (!living || living->childCount() == 0) return std::nullopt;
+    Transform* person = living->GetChild(0);
+    if (head)
+        if (auto* enemy = person->gameObject()->GetComponent<FP_Enemy>())
+            for (const Ref<GameObject>& part : enemy->m_Skeleton_List)
+                if (part && part->name() == FP_Enemy::kHeadPartName)
+                    return part->transform()->position();
+    return person->position() + Vec3(0, 1.25f, 0);
+}
+
+/// How far `point` is from the middle of the screen, pixels (none when it is behind).
+std::optional<Vec2> OffCentre(Vec3 point) {
+    Camera* cam = Camera::main();
+    if (!cam) return std::nullopt;
+    const Vec3 s = cam->WorldToScreenPoint(point);
+    if (s.z <= 0) return std::nullopt;
+    return Vec2(s) - Vec2(cam->pixelWidth() / 2, cam->pixelHeight() / 2);
+}
+
+/// Moves the held finger from `finger` until the target sits under the middle of the screen,
+/// within `within` pixels; the finger stays down. Lifts and presses again at `regrip` when the
+/// finger nears an edge (only with the scope closed: a release through the scope fires).
+bool Steer(Vec2 finger, bool head, float within, std::optional<Vec2> regrip) {
+    for (int i = 0; i < 400; ++i) {
+        const std::optional<Vec3> p = TargetPoint(head);
+        const std::optional<Vec2> d = p ? OffCentre(*p) : std::nullopt;
+        if (!d) return false;
+        if (glm::length(*d) < within && i > 10) return true;
+        Vec2 next = finger + glm::clamp(*d * 0.5f, Vec2(-30), Vec2(30));
+        if (regrip && (next.x < 160 || next.x > float(Camera::main()->pixelWidth()) - 160 ||
+                       next.y < 300 || next.y > float(Camera::main()->pixelHeight()) - 450)) {
+            Input::InjectPointerUp(finger);
+            Frames(1);
+            finger = next = *regrip;
+            Input::InjectPointerDown(finger);
+            Frames(1);
+            continue;
+        }
+        finger = next;
+        Input::InjectPointerMove(finger);
+        Frames(1);
+    }
+    return false;
+}
+
+/// Aims as a player does: turns the view roughly onto the target with the scope closed, then
+/// presses the start-shooting image at `start` and steadies the reticle on it through the scope.
+/// The finger stays down.
+bool AimAt(Vec2 start, bool head) {
+    const Vec2 middle(float(Camera::main()->pixelWidth()) / 2,
+                      float(Camera::main()->pixelHeight()) * 0.55f);
+    Input::InjectPointerDown(middle);
+    Frames(1);
+    const bool rough = Steer(middle, head, 40, middle);
+    Input::InjectPointerUp(middle);
+    Frames(20);
+    if (!rough) return false;
+    Input::InjectPointerDown(start);
+    Frames(1);
+    return Steer(start, head, 2, std::nullopt);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,8 +200,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     session = booted.session.get();
-    levelLinks.deathEnemyNum = [] { return 3; };
-    levelLinks.headshotNum = [] { return 1; };
 
     Frames(200);  // loading, then the title screen's intro
     // The first level's tutorial hand: the start button goes straight to the drawing.
@@ -187,6 +256,31 @@ int main(int argc, char** argv) {
     Shot("strip");
     Destroy(strip);
 
+    // The shooting screen: the city; a magazine spent on the empty square in the middle of the
+    // view and the reload; then the scope on the target, closed again without a shot.
+    Frames(60);
+    Shot("play");
+    const Vec2 start = Centre(Find("UI_Play/StartShooting_Img"));
+    if (UI_Play* play = UI_Play::instance) {
+        for (int shot = 0; shot < 12 && play->shootState != ShootState::ShootCooling; ++shot) {
+            Tap(start);
+            Frames(30);
+        }
+        Frames(40);
+        Shot("play_reload");
+        Frames(int(play->refreshTime * 60) + 30);
+        if (!AimAt(start, true)) std::fprintf(stderr, "loop_shots: the aim did not settle\n");
+        Frames(20);
+        Shot("play_scope");
+        const Vec2 close = Centre(Find("UI_Play/CloseShooting_Btn"));
+        Input::InjectPointerMove(close);
+        Frames(1);
+        Input::InjectPointerUp(close);
+        Frames(60);
+        play->deathEnemyNum = 3;
+        play->HeadshotNum = 1;
+    }
+
     UIManager::ShowWin();
     Frames(200);
     Shot("win");
@@ -206,7 +300,6 @@ int main(int argc, char** argv) {
         Shot("result");
     }
     (void)Open;
-    levelLinks = {};
     booted.session.reset();
     fs::remove_all(data);
     return failures ? 1 : 0;

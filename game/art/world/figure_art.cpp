@@ -39,7 +39,7 @@ int Foot(int side) {
 // Joints of the 1.75 m rig in its rest pose (metres, feet on the origin).
 constexpr float kShoulderX = 0.25f, kHipX = 0.1f;
 constexpr float kHipY = 0.8995f, kKneeY = 0.45f, kAnkleY = 0.07f;
-constexpr float kNeckY = 1.479f, kElbowY = 1.181f, kWristY = 0.892f;
+constexpr float kElbowY = 1.181f, kWristY = 0.892f;
 
 /// A point of a limb or torso outline: height, half widths, bones.
 struct ProfilePoint {
@@ -486,7 +486,23 @@ std::shared_ptr<engine::Mesh> HeadMesh() {
               side * 8.0f);
     }
     s.Box({0, 1.565f, kFaceZ - 0.014f}, {0.05f, 0.012f, 0.02f}, head);
-    return LargerHead(s.Build("head", 2));
+    // One sub-mesh, coloured by texture: skin on the left texel, the features on the right.
+    std::shared_ptr<engine::Mesh> mesh = s.Build("head", 2);
+    const engine::SubMesh features = mesh->subMeshes[1];
+    for (Vec2& uv : mesh->uvs) uv = {0.25f, 0.5f};
+    for (uint32_t i = features.firstIndex; i < features.firstIndex + features.indexCount; ++i)
+        mesh->uvs[mesh->indices[i]] = {0.75f, 0.5f};
+    mesh->subMeshes.clear();
+    return LargerHead(mesh);
+}
+
+std::shared_ptr<engine::Texture> HeadTexture(engine::Vec4 skin, engine::Vec4 features) {
+    std::vector<uint8_t> px;
+    for (const engine::Vec4& c : {skin, features})
+        for (float v : {c.r, c.g, c.b, c.a}) px.push_back(uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)));
+    auto tex = engine::Texture::FromPixels(2, 1, std::move(px));
+    tex->filter = false;
+    return tex;
 }
 
 namespace {

@@ -32,8 +32,11 @@ std::shared_ptr<engine::Mesh> FaceMesh(std::string_view name);
 /// Hair or headwear ("short", "long", "ponytail", "bun", "mohawk", "cap", "beanie", "curly",
 /// "sun_hat"); null for "bald" and unknown names.
 std::shared_ptr<engine::Mesh> HairMesh(std::string_view name);
-/// The head and neck every figure wears: sub-mesh 0 skin, 1 eyes, brows and mouth.
+/// The head and neck every figure wears, one sub-mesh: the skin takes its colour from the left
+/// half of HeadTexture, the eyes, brows and mouth from the right half (one draw per head).
 std::shared_ptr<engine::Mesh> HeadMesh();
+/// The head's two colours side by side: skin, then the features (2 × 1 pixels, nearest).
+std::shared_ptr<engine::Texture> HeadTexture(engine::Vec4 skin, engine::Vec4 features);
 /// A hand item ("briefcase", "umbrella", "phone", "shopping_bag", "coffee_cup", "newspaper",
 /// "guitar_case"), rigid, in the space of the hand anchor (its origin in the palm, the item
 /// hanging along -Y); null for "empty" and unknown names. Sub-mesh 0 takes the item's colour,

@@ -26,7 +26,8 @@ std::shared_ptr<engine::Texture> BuildSketchPaperTexture(int size) {
             if (dx == 0) a = std::max(a, mx ? 0.45f : 0.22f);
             if (dy == 0) a = std::max(a, my ? 0.45f : 0.22f);
             // A faint grain, so the page does not look flat.
-            const float grain = float(((x * 73856093) ^ (y * 19349663)) & 7) - 3.5f;
+            const float grain =
+                float(((unsigned(x) * 73856093u) ^ (unsigned(y) * 19349663u)) & 7u) - 3.5f;
             uint8_t* p = &px[(size_t(y) * size_t(size) + size_t(x)) * 4];
             for (int c = 0; c < 3; ++c)
                 p[c] = uint8_t(std::clamp(paper[c] * (1 - a) + ink[c] * a + grain, 0.0f, 255.0f));

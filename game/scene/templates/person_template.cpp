@@ -29,13 +29,19 @@ std::shared_ptr<Material> FigureMaterial(const char* name, Vec4 colour) {
 }
 
 /// What every copy of the person shares: the materials and the fixed head.
+constexpr uint32_t kSkin = 0xE0AC85, kFeatures = 0x2A2228;
+
 struct PersonArt {
-    std::shared_ptr<Material> skin = FigureMaterial("Skin", Rgb(0xE0AC85));
+    std::shared_ptr<Material> skin = FigureMaterial("Skin", Rgb(kSkin));
     std::shared_ptr<Material> garment = FigureMaterial("Garment", Vec4(1));
     std::shared_ptr<Material> legs = FigureMaterial("Legs", Vec4(1));
-    std::shared_ptr<Material> features = FigureMaterial("Features", Rgb(0x2A2228));
+    std::shared_ptr<Material> head = [] {
+        auto m = FigureMaterial("Head", Vec4(1));
+        m->mainTexture = art::HeadTexture(Rgb(kSkin), Rgb(kFeatures));
+        return m;
+    }();
     std::shared_ptr<Material> tinted = FigureMaterial("Tinted", Vec4(1));
-    std::shared_ptr<Mesh> head = art::HeadMesh();
+    std::shared_ptr<Mesh> headMesh = art::HeadMesh();
     std::shared_ptr<Mesh> plainBody = art::BodyMesh("body_plain");
     std::shared_ptr<Mesh> plainLegs = art::LegsMesh("legs_plain");
 };
@@ -85,7 +91,7 @@ GameObject* BuildPerson(Transform* parent) {
     enemy->m_Legs_Obj = SkinnedPart("Legs", t, rig, a.plainLegs, {a.skin, a.skin});
     enemy->m_Facial_Obj = SkinnedPart("Face", t, rig, nullptr, {a.tinted});
     enemy->m_Hair_Obj = SkinnedPart("Hair", t, rig, nullptr, {a.tinted});
-    enemy->m_Head_Obj = SkinnedPart("HeadSkin", t, rig, a.head, {a.skin, a.features});
+    enemy->m_Head_Obj = SkinnedPart("HeadSkin", t, rig, a.headMesh, {a.head});
     for (int side : {-1, 1}) {
         Transform* hand = rig.bone(side < 0 ? HumanoidBone::Hand_L : HumanoidBone::Hand_R);
         GameObject* anchor = GameObject::Create(side < 0 ? "LeftHandPos" : "RightHandPos", hand);

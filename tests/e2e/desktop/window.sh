@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
 # The window on a 1366 × 768 virtual display: its first size fits the screen at 9 : 16, it has
 # its title, icon and minimum size, it opens again where the player left it, keys toggle
-# fullscreen and quit, a landscape window letterboxes the canvas, and losing the focus pauses
-# the game at near-zero CPU. Run under xvfb-run.
+# fullscreen and quit, a landscape window letterboxes the canvas, losing the focus pauses the
+# game at near-zero CPU, and the sound card's absence takes one line. Run under xvfb-run.
 set -uo pipefail
 game=$1 work=$2
 rm -rf "$work"
 mkdir -p "$work"
 fails=0
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+# A window manager, as on a desktop: it frames, places, maximises and minimises windows.
+openbox >/dev/null 2>&1 &
+wm=$!
+trap 'kill $wm 2>/dev/null' EXIT
+sleep 0.5
 
 start() {  # start ARGS...: runs the game in a window; sets pid and win
   "$game" --data-dir "$work/data" "$@" >"$work/out" 2>"$work/err" &
   pid=$!
   win=""
   for _ in $(seq 100); do
-    win=$(xdotool search --name '^Sketch Shot$' 2>/dev/null | head -n 1)
+    win=$(xdotool search --pid "$pid" --name '^Sketch Shot$' 2>/dev/null | head -n 1)
     [ -n "$win" ] && grep -qs First_Login "$work/data/events.jsonl" && break
     sleep 0.1
   done
@@ -24,6 +29,11 @@ start() {  # start ARGS...: runs the game in a window; sets pid and win
 geometry() { xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}'; }
 quit() {  # quits with Ctrl+Q and checks that the session ended well
   xdotool key --window "$win" ctrl+q
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "Ctrl+Q did not end the session"
+    kill -TERM "$pid"
+  fi
   wait "$pid"
   local rc=$?
   [ "$rc" = 0 ] || { fail "exit code $rc after Ctrl+Q"; cat "$work/err"; }
@@ -40,36 +50,40 @@ props=$(xprop -id "$win" WM_NAME WM_NORMAL_HINTS _NET_WM_ICON)
 grep -q '"Sketch Shot"' <<<"$props" || fail "no title"
 grep -q 'Icon (128 x 128)' <<<"$props" || fail "no icon"
 grep -q 'minimum size: 270 by 480' <<<"$props" || fail "no minimum size"
+# No sound card here: one line of ours says so, and ALSA's own complaints stay silent.
+! grep -q '^ALSA lib' "$work/err" || fail "ALSA's chatter reached stderr"
+grep -q 'Audio: ' "$work/err" || fail "no line about the sound"
 
-# Losing the focus pauses: the game stands still at near-zero CPU, and the focus brings it back.
-xdotool windowfocus "$win"
-sleep 0.3
-xdotool windowfocus "$(xwininfo -root | awk '/Window id/{print $4}')"
+# Minimising pauses: the game stands still at near-zero CPU, and restoring it brings it back.
+xdotool windowminimize "$win"
 sleep 0.5
 before=$(cpu)
 sleep 2
 used=$(($(cpu) - before))
-[ "$used" -le 10 ] || fail "a paused game used $used ticks of CPU in 2 s"
-xdotool windowfocus "$win"
+[ "$used" -le 10 ] || fail "a minimised game used $used ticks of CPU in 2 s"
+xdotool windowactivate "$win" 2>/dev/null || xdotool windowmap "$win"
 sleep 0.5
 grep -q 'pausing' "$work/err" && grep -q 'resuming' "$work/err" || fail "no pause and resume"
 
-# F11 and Alt+Enter toggle fullscreen; the window the player placed is what is remembered.
+# F11 and Alt+Enter toggle fullscreen, which fills the screen; the window the player placed is
+# what is remembered.
 xdotool windowmove "$win" 100 40
 sleep 0.6
+read -r px py _ _ <<<"$(geometry)"
 xdotool key --window "$win" F11
 sleep 0.8
+read -r _ _ fw fh <<<"$(geometry)"
+[ "$fw x $fh" = "1366 x 768" ] || fail "fullscreen is $fw x $fh"
 xdotool key --window "$win" alt+Return
 sleep 0.8
-[ "$(grep -c 'Renderer: fullscreen\|Renderer: windowed' "$work/err")" = 2 ] || fail "F11 and Alt+Enter did not toggle fullscreen"
+read -r _ _ bw bh <<<"$(geometry)"
+[ "$bw x $bh" = "$w x $h" ] || fail "back from fullscreen the window is $bw x $bh, not $w x $h"
 quit
-grep -q '"x": 100' "$work/data/window.json" && grep -q '"y": 40' "$work/data/window.json" &&
-  grep -q "\"width\": $w" "$work/data/window.json" || { fail "window.json does not hold the window"; cat "$work/data/window.json"; }
 
 # The next start opens where the player left it.
 start
 read -r x2 y2 w2 h2 <<<"$(geometry)"
-[ "$x2 $y2 $w2 $h2" = "100 40 $w $h" ] || fail "the window came back at $x2, $y2, $w2 x $h2, not 100, 40, $w x $h"
+[ "$x2 $y2 $w2 $h2" = "$px $py $w $h" ] || fail "the window came back at $x2, $y2, $w2 x $h2, not $px, $py, $w x $h"
 quit
 
 # A landscape window: the picture is the whole window (the canvas letterboxed in it).

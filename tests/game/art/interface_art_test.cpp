@@ -107,6 +107,7 @@ const Expected kExpected[] = {
     {kDrawHandPress, 160, 160, Kind::Icon},
     {kDrawSwatch, 128, 128, Kind::Icon},
     {kIconEraser, 128, 128, Kind::Icon},
+    {kPlayStartShooting, 256, 256, Kind::Icon},
 };
 
 class InterfaceArtTest : public ::testing::Test {

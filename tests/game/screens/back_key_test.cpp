@@ -36,7 +36,6 @@ protected:
     }
     void TearDown() override {
         session.reset();
-        UI_Main::world = {};
         GameClock::UseSystemClock();
         Input::Reset();
         fs::remove_all(data);

@@ -51,7 +51,6 @@ protected:
     }
     void TearDown() override {
         session.reset();
-        UI_Main::world = {};
         GameClock::UseSystemClock();
         Time::Reset();
         fs::remove_all(data);
@@ -155,20 +154,28 @@ TEST_F(FirstMinuteTest, TheIntroShowsTheTitleThenTheButtonAndTheButtonStartsTheF
 }
 
 TEST_F(FirstMinuteTest, EveryOpeningOfTheMainPanelRebuildsTheBackdropOfTargetZero) {
-    std::vector<std::string> calls;
-    UI_Main::world.createCity = [&](int id) { calls.push_back("city " + std::to_string(id)); };
     Start();
     FP_GameTra* tra = FP_GameTra::instance;
+    FP_Game* game = FP_Game::instance;
     ASSERT_NE(tra, nullptr) << "the scene holds the level world";
+    ASSERT_NE(game, nullptr);
     ASSERT_NE(FP_Player::instance, nullptr);
     Frames(1);
+    Ref<GameObject> city;
     for (int opening = 1; opening <= 2; ++opening) {
-        calls.clear();
+        game->targetID = 5;
         FP_Player::instance->OnShow_Weapon_True();
         GameObject::Create("Bystander", tra->m_Person_Tra.Get());
         UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
-        EXPECT_EQ(tra->m_Person_Tra->childCount(), 0) << "the holders are cleared first";
-        EXPECT_EQ(calls, std::vector<std::string>{"city 0"}) << "opening " << opening;
+        EXPECT_EQ(tra->m_Person_Tra->childCount() + tra->m_Enemy_Tra->childCount(), 0)
+            << "the holders are cleared and no crowd is built";
+        EXPECT_EQ(game->targetID, 0);
+        ASSERT_TRUE(game->m_City_Obj) << "the city of target 0";
+        EXPECT_EQ(game->m_City_Obj->templatePath(), UI_Config::GetTargetData(0)->cityUrl);
+        if (opening == 2) {
+            EXPECT_EQ(game->m_City_Obj.Get(), city.Get()) << "kept, not rebuilt";
+        }
+        city = game->m_City_Obj;
         EXPECT_FALSE(FP_Player::instance->animator->GetBool(FP_Player::Anim_Show))
             << "the weapon goes down";
         Frames(60);
@@ -180,8 +187,8 @@ TEST_F(FirstMinuteTest, EveryOpeningOfTheMainPanelRebuildsTheBackdropOfTargetZer
 
 TEST_F(FirstMinuteTest, OnALaterLevelTheButtonOpensTheTargetSelectionInstead) {
     Start();
-    auto* game = GameObject::Create("FP_Game")->AddComponent<FP_Game>();
-    game->targetID = 7;
+    FP_Game* game = FP_Game::instance;
+    ASSERT_NE(game, nullptr);
     Frames(1);
     UserData::SetRecentLevel(2);
     GameObject* select =
@@ -190,6 +197,7 @@ TEST_F(FirstMinuteTest, OnALaterLevelTheButtonOpensTheTargetSelectionInstead) {
     UIManager::Instance->Uis[Index(UIID::UI_SelectTarget)] = select;
     auto* main = UIManager::GetUi(UIID::UI_Main)->GetComponent<UI_Main>();
     UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
+    game->targetID = 7;  // (the backdrop made it 0)
     main->OnClick_SelectTarget_Btn();
     Frames(32);
     EXPECT_EQ(game->targetID, 7) << "no assignment before a target is picked";

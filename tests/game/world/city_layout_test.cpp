@@ -1,6 +1,8 @@
 #include "game/world/city_layout.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -10,6 +12,7 @@
 #include "game/scene/templates/crowd_scene.h"
 #include "game/tables/content_tables.h"
 #include "game/world/car_route.h"
+#include "game/world/clue_choice.h"
 #include "game/world/fp_enemy_pos.h"
 #include "game/world/fp_player_pos.h"
 
@@ -99,6 +102,27 @@ TEST_F(ShippedCities, EverySpawnPositionIsInPlainViewFromEveryPlayerPosition) {
     }
 }
 
+TEST_F(ShippedCities, EveryTypeOffersMoreCluesThanAnyTargetHasGroupsSoEveryLevelCanBeDressed) {
+    int groups = 0;
+    for (const TargetData& t : ContentTables::targetConfig->targets)
+        groups = std::max(groups, int(std::count(t.enemyNums.begin(), t.enemyNums.end(), '/')) + 1);
+    EXPECT_GE(groups, 2);
+    EXPECT_TRUE(EveryTypeOutnumbersGroups(ContentTables::BuildClueDic(), groups));
+}
+
+TEST_F(ShippedCities, EveryTargetsSpawnPoolFitsItsCity) {
+    for (const TargetData& t : ContentTables::targetConfig->targets) {
+        const std::string name = t.cityUrl.substr(t.cityUrl.rfind('/') + 1);
+        std::optional<CityLayout> city = LoadCityLayout(name);
+        ASSERT_TRUE(city) << t.id;
+        EXPECT_LT(t.playerPosID, int(city->playerPositions.size())) << t.id;
+        std::stringstream pool(t.enemyPosIDs);
+        std::string entry;
+        while (std::getline(pool, entry, '/'))
+            EXPECT_LT(std::stoi(entry), int(city->spawns.size())) << "target " << t.id;
+    }
+}
+
 TEST_F(ShippedCities, CarsDriveTheirLoopAndBrakeForAPersonInTheLane) {
     Scene scene;
     std::string error;
@@ -120,6 +144,27 @@ TEST_F(ShippedCities, CarsDriveTheirLoopAndBrakeForAPersonInTheLane) {
     for (int i = 0; i < 120; ++i) scene.RunFrame(1.0f / 60);
     EXPECT_EQ(car->currentSpeed, 0.0f);
     EXPECT_GT(glm::distance(car->transform()->position(), pos->EnemyPos_Tra->position()), 2.0f);
+}
+
+TEST(CarRouteTest, TwoCarsMeetingCrosswiseDoNotWaitForEachOtherForEver) {
+    Scene scene;
+    Time::Reset();
+    auto car = [](Vec2 from, Vec2 to) {
+        GameObject* go = GameObject::Create("Car", nullptr, false);
+        auto* r = go->AddComponent<CarRoute>();
+        r->route = {from, to};
+        r->speed = 5;
+        go->SetActive(true);
+        return r;
+    };
+    // Each stands in the other's lane, a metre and a half short of where the lanes cross.
+    CarRoute* east = car({-1.5f, 0}, {40, 0});
+    CarRoute* north = car({0, -1.5f}, {0, 40});
+    for (int i = 0; i < 60; ++i) scene.RunFrame(1.0f / 60);
+    EXPECT_EQ(east->distance, 0.0f);
+    EXPECT_EQ(north->distance, 0.0f);
+    for (int i = 0; i < 240; ++i) scene.RunFrame(1.0f / 60);
+    EXPECT_GT(east->distance + north->distance, 2.0f) << "one of them goes on";
 }
 
 struct BadLayout {

@@ -106,6 +106,20 @@ TEST_F(BulletTest, AFullStrengthBulletKillsOnTheFirstFrameItsLineMeetsABodyPart)
     EXPECT_TRUE(b && b->isMove) << "a bullet that strikes a person flies on";
 }
 
+TEST_F(BulletTest, ABulletThatTouchesAPartBehindACoverStrikesItThroughItsTrigger) {
+    // A cover on the camera's line hides the person from the line-of-sight test; a slow bullet
+    // passes through the cover (which is not the city) and meets the person's part itself.
+    FP_Enemy* e = Person(Spawn({0, 0, 15}, {}, {}, EnemyState::Stand));
+    Frames(2);
+    Wall({0, 1.6f, 6}, "Default");
+    player->bulletSpeed = 6;
+    FP_Bullet* b = Fire(Part(e, "Spine")->transform()->position() + Vec3(0, 0.15f, 0));
+    ASSERT_TRUE(b);
+    Seconds(3);
+    EXPECT_EQ(e->personState, PersonState::Death);
+    EXPECT_EQ(screen.lines, std::vector<std::string>{"fail"});
+}
+
 TEST_F(BulletTest, AHeadShotOnATargetCountsOnceAsAHitOnTheHead) {
     // Facing the marksman, at the distance of a street crossing.
     FP_EnemyPos* pos = Spawn({0.4f, 0, 25}, {}, {}, EnemyState::Stand);

@@ -157,6 +157,35 @@ TEST_F(PersonTest, ADeadTargetLeavesTheLivingBeforeTheScreenHearsAndFallsAsARagD
     EXPECT_EQ(a->curState, EnemyState::Stand) << "no state changes after death";
 }
 
+TEST_F(PersonTest, AnAlertedPersonRunsForItsEscapePointsAndWithTheEscapeFlagGetsAway) {
+    Scene::RegisterTemplate("Test/EscapeMarker", [](Transform* parent) {
+        return GameObject::Create("EscapeMarker", parent);
+    });
+    game->runAwayPrefab = ObjTemplate{"Test/EscapeMarker"};
+    FP_Enemy* target = Person(Spawn({0, 0, 0}, {{0, 0, 0}, {3, 0, 0}}, {{2, 0, 2}, {-2, 0, 2}}),
+                              person_kind::Target, true);
+    Ref<FP_Enemy> bystander =
+        Person(Spawn({0, 0, -3}, {{0, 0, -3}}, {{2, 0, -4}}), person_kind::Bystander);
+    target->SetIsPlayerAttack(true);
+    EXPECT_EQ(target->curState, EnemyState::RunAway);
+    EXPECT_EQ(target->personState, PersonState::Run);
+    EXPECT_EQ(target->curTargetPos, Vec3(2, 0, 2));
+    ASSERT_EQ(tra->m_DeathEnemy_Tra->childCount(), 1);
+    EXPECT_EQ(tra->m_DeathEnemy_Tra->GetChild(0)->position(), Vec3(-2, 0, 2))
+        << "the marker shows the last escape point";
+    target->SetIsPlayerAttack(true);
+    EXPECT_EQ(tra->m_DeathEnemy_Tra->childCount(), 1) << "an alerted person is alerted once";
+
+    target->isRumAway = true;
+    bystander->SetIsPlayerAttack(true);
+    bystander->isRumAway = true;
+    FramesUntil([&] { return target->isToTargetPos; }, 600);
+    EXPECT_EQ(target->curTargetPos, Vec3(2, 0, 2)) << "it waits at the point it reached";
+    Frames(5 * 60 + 10);
+    EXPECT_EQ(std::count(screen.lines.begin(), screen.lines.end(), "escaped"), 1);
+    EXPECT_FALSE(bystander) << "a bystander that gets away leaves the level";
+}
+
 // ---- appearance
 
 const ClueData* Clue(int id) {
