@@ -177,6 +177,7 @@ private:
     // commit of a new log flushes the log's header to the disk. That commit is made here, with
     // the game's connection free to write, rather than by the game's next write: an empty
     // change of the file's user version, skipped when the game holds the write lock.
+public:
     static void BeginTheLogAgain(sqlite3* db) {
         sqlite3_stmt* st = nullptr;
         int version = 0;
@@ -191,6 +192,7 @@ private:
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 
+private:
     fs::path file_;
     std::thread thread_;
     std::mutex mutex_;
@@ -1029,10 +1031,13 @@ bool Prefs::Checkpoint() {
         if (!s.db) return false;
         ok = s.levels.empty() ? Flush(s, notice) : false;
         if (ok && s.ready) {
-            int rc = sqlite3_wal_checkpoint_v2(s.db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                               nullptr);
+            int logged = -1, copied = -1;
+            int rc = sqlite3_wal_checkpoint_v2(s.db, "main", SQLITE_CHECKPOINT_PASSIVE, &logged,
+                                               &copied);
             ok = rc == SQLITE_OK;
             if (!ok) Log::Warning("prefs: checkpoint of ", s.file, ": ", sqlite3_errmsg(s.db));
+            // Here a stall is harmless: begin the log again now rather than in the next write.
+            if (ok && logged > 0 && copied == logged) Checkpointer::BeginTheLogAgain(s.db);
         }
     }
     notice.Send();

@@ -15,21 +15,6 @@ using namespace engine;
 
 namespace {
 
-GameObject* BuildHolders() {
-    GameObject* world = GameObject::Create("FP_GameTra", nullptr, false);
-    auto* tra = world->AddComponent<FP_GameTra>();
-    for (auto [name, slot] : {std::pair{"PlayerBullet", &tra->m_PlayerBullet_Tra},
-                              {"EnemyBullet", &tra->m_EnemyBullet_Tra},
-                              {"Enemy", &tra->m_Enemy_Tra},
-                              {"DeathEnemy", &tra->m_DeathEnemy_Tra},
-                              {"Person", &tra->m_Person_Tra},
-                              {"City", &tra->m_City_Tra},
-                              {"Obstacle", &tra->m_Obstacle_Tra}})
-        *slot = GameObject::Create(name, world->transform())->transform();
-    world->SetActive(true);
-    return world;
-}
-
 /// The level controller sits on a canvas of its own above every panel: the award icons it
 /// sends flying are its children and pass over the whole interface.
 GameObject* BuildController() {
@@ -60,7 +45,7 @@ LevelWorld BuildLevelWorld(GameObject* cameraObj) {
     if (auto catalog = LoadPartCatalog(&error); catalog && !FP_Enemy_Parts::instance)
         CreateEnemyParts(nullptr, *catalog);
     LevelWorld out;
-    out.holders = BuildHolders();
+    out.holders = BuildHolderObjects()->gameObject();
     out.controller = BuildController();
     BuildPlayerRig(cameraObj);
     return out;

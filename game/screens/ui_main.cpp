@@ -3,7 +3,6 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "game/profile/user_data.h"
-#include "game/screens/ui_prompt.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/fp_game.h"
 #include "game/world/fp_game_tra.h"
@@ -87,19 +86,17 @@ Sequence UI_Main::IOnClick_SelectTarget_Btn() {
                             ? FP_Game::instance && UIManager::GetUi(UIID::UI_Draw)
                             : UIManager::OpenUI(UIID::UI_SelectTarget, UIID::UI_None) != nullptr;
     if (!onward) {
-        ComingSoon();
+        StayOnTitle();
         co_return;
     }
     if (firstLevel) FP_Game::instance->SetTargetID();
     OnClose();
 }
 
-void UI_Main::ComingSoon() {
-    // A build without the level screens says so, and the title screen stays as it was (the
-    // start's zoom is stopped, so it cannot land after the intro has reset the title).
+void UI_Main::StayOnTitle() {
+    // A scene without the level screens (a tool's, a test's): the title screen stays as it was
+    // (the start's zoom is stopped, so it cannot land after the intro has reset the title).
     if (GameObject* t = m_Main_Anim_Obj.Get()) Tween::KillTweensOf(t->transform());
-    if (GameObject* p = UIManager::OpenUI(UIID::UI_Prompt, UIID::UI_None))
-        if (auto* prompt = p->GetComponent<UI_Prompt>()) prompt->Init(kPromptLevelsComingSoon);
     StartSequence(IOnInit());
 }
 

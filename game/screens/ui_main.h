@@ -28,8 +28,8 @@ private:
     engine::Sequence IOnInit();
     engine::Sequence IOnClick_SelectTarget_Btn();
     void SetTitleAnimation(bool on);
-    /// The start button's way on does not exist yet: a prompt, and the menu back.
-    void ComingSoon();
+    /// The start button has nowhere to go: the menu back as it was.
+    void StayOnTitle();
     bool wired_ = false;
 };
 

@@ -8,9 +8,8 @@
 namespace game {
 
 /// The scene's messages, by number: 0 gold short, 1 no video, 2 fragments short, 3 everything
-/// owned, 4 the levels are not there yet.
-inline constexpr int kPromptMessages = 5;
-inline constexpr int kPromptLevelsComingSoon = 4;
+/// owned.
+inline constexpr int kPromptMessages = 4;
 
 class UI_Prompt : public UIParent {
 public:

@@ -313,13 +313,13 @@ def downtown():
     for r in [(-7, -4, -4, 4), (4, -4, 7, 4), (-4, -7, 4, -4), (-4, 4, 4, 7)]:
         c.rect("crossings", *r)
     # Towers and blocks round the crossing; the glass tower with the billboard at the north-east.
-    spec = [(-46, -46, -24, -24, 15, 4, "windows"), (-46, -22, -24, -4, 30, 0, "glass"),
+    towers = [(-46, -46, -24, -24, 15, 4, "windows"), (-46, -22, -24, -4, 30, 0, "glass"),
             (-46, 4, -24, 22, 22, 1, "shops"), (-46, 24, -24, 46, 36, 2, "glass"),
             (-22, -46, -4, -24, 26, 3, "glass"), (4, -46, 24, -24, 13, 1, "shops"),
             (24, -46, 46, -24, 40, 2, "glass"), (24, -22, 46, -4, 13, 5, "windows"),
             (24, 4, 46, 22, 28, 0, "glass"), (-22, 24, -4, 46, 20, 3, "windows"),
             (4, 24, 22, 46, 32, 4, "glass")]
-    for x0, z0, x1, z1, h, col, style in spec:
+    for x0, z0, x1, z1, h, col, style in towers:
         c.building(x0, z0, x1, z1, h, col, style)
     c.data["landmarks"].append({"kind": "glass_tower", "at": [35, 35], "yaw": 45})
     for x, z in [(-20, -20), (20, -20), (-20, 20), (20, 20)]:

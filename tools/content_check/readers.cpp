@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/core.h"
 #include "game/tables/record_reader.h"
 
 namespace content_check {
@@ -19,9 +20,23 @@ std::string Problem::Line() const {
     return line + ": " + message;
 }
 
+namespace {
+
+// A message quotes content: one line, and a short one, whatever the content holds.
+std::string OneShortLine(const std::string& text) {
+    constexpr size_t kLongest = 400;
+    bool plain = text.size() <= kLongest;
+    for (unsigned char c : text) plain = plain && c >= 0x20;
+    if (plain) return text;
+    std::string quoted = engine::Excerpt(text, kLongest);
+    return quoted.substr(1, quoted.rfind('"') - 1) + quoted.substr(quoted.rfind('"') + 1);
+}
+
+}  // namespace
+
 void Report::Add(std::string file, std::string record, std::string field, std::string message) {
-    problems_.push_back(
-        {std::move(file), std::move(record), std::move(field), std::move(message), false});
+    problems_.push_back({OneShortLine(file), OneShortLine(record), OneShortLine(field),
+                         OneShortLine(message), false});
 }
 
 void Report::AddFatal(std::string line) {

@@ -28,6 +28,10 @@ FP_GameTra* BuildWorldHolders(std::string* error) {
     auto catalog = LoadPartCatalog(error);
     if (!catalog) return nullptr;
     if (!FP_Enemy_Parts::instance) CreateEnemyParts(nullptr, *catalog);
+    return BuildHolderObjects();
+}
+
+FP_GameTra* BuildHolderObjects() {
     if (FP_GameTra::instance) return FP_GameTra::instance;
     GameObject* world = GameObject::Create("FP_GameTra", nullptr, false);
     auto* tra = world->AddComponent<FP_GameTra>();

@@ -26,6 +26,9 @@ bool RegisterWorldTemplates(std::string* error = nullptr);
 /// The holders (FP_GameTra) with their seven containers, and the part catalogue object.
 FP_GameTra* BuildWorldHolders(std::string* error = nullptr);
 
+/// The holders alone (the scene's FP_GameTra if there is one already), whatever the catalogue.
+FP_GameTra* BuildHolderObjects();
+
 /// Puts the city named `cityName` in place and sets up `persons` persons on its spawn positions:
 /// the first on each position in order, then further ones on the positions' other patrol or
 /// escape points. Draws from WorldRandom. Persons that find no position are not made.

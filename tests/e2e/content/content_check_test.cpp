@@ -281,6 +281,10 @@ TEST_P(GameAndCheckAgree, OnWhatStopsTheStartUp) {
     const bool refused = !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     EXPECT_EQ(refused, GetParam().fatal) << err;
+    for (const auto& p : content_check::CheckContent(assets)) {
+        EXPECT_LT(p.Line().size(), 1000u);
+        EXPECT_EQ(p.Line().find('\n'), std::string::npos);
+    }
     EXPECT_EQ(!fatal.empty(), GetParam().fatal) << AllLines(fatal);
     if (!fatal.empty() && refused) {
         // The game prints its line after "sketchshot: "; the check adds a note after it.
@@ -333,6 +337,14 @@ const Verdict kVerdicts[] = {
      },
      false},
     {"NothingBroken", [](const fs::path&) {}, false},
+    // A 10 MB city path: the game starts (paths are looked up later); the check warns in one
+    // short line.
+    {"HugeCityUrl",
+     [](const fs::path& a) {
+         EditJson(a / "Config/TargetConfig.json",
+                  [](json& j) { j["targets"][1]["cityUrl"] = std::string(10 << 20, 'c') + "\n"; });
+     },
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(ContentCheck, GameAndCheckAgree, testing::ValuesIn(kVerdicts),

@@ -39,6 +39,11 @@ quit() {  # quits with Ctrl+Q and checks that the session ended well
   [ "$rc" = 0 ] || { fail "exit code $rc after Ctrl+Q"; cat "$work/err"; }
   grep -q '^sketchshot: windowed session' "$work/out" || fail "no summary line after Ctrl+Q"
 }
+until_true() {  # until_true CMD...: retries CMD for up to 5 s (a loaded machine is slow to map)
+  for _ in $(seq 50); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+size_is() { read -r _ _ gw gh <<<"$(geometry)"; [ "$gw x $gh" = "$1" ]; }
 cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }  # CPU time in ticks (1/100 s)
 
 # A first start: 9 : 16, as large as fits, wholly on the screen; title, icon, minimum size.
@@ -62,7 +67,7 @@ sleep 2
 used=$(($(cpu) - before))
 [ "$used" -le 10 ] || fail "a minimised game used $used ticks of CPU in 2 s"
 xdotool windowactivate "$win" 2>/dev/null || xdotool windowmap "$win"
-sleep 0.5
+until_true grep -q 'resuming' "$work/err"
 grep -q 'pausing' "$work/err" && grep -q 'resuming' "$work/err" || fail "no pause and resume"
 
 # F11 and Alt+Enter toggle fullscreen, which fills the screen; the window the player placed is
@@ -71,11 +76,11 @@ xdotool windowmove "$win" 100 40
 sleep 0.6
 read -r px py _ _ <<<"$(geometry)"
 xdotool key --window "$win" F11
-sleep 0.8
+until_true size_is "1366 x 768"
 read -r _ _ fw fh <<<"$(geometry)"
 [ "$fw x $fh" = "1366 x 768" ] || fail "fullscreen is $fw x $fh"
 xdotool key --window "$win" alt+Return
-sleep 0.8
+until_true size_is "$w x $h"
 read -r _ _ bw bh <<<"$(geometry)"
 [ "$bw x $bh" = "$w x $h" ] || fail "back from fullscreen the window is $bw x $bh, not $w x $h"
 quit

@@ -205,7 +205,7 @@ TEST_F(FirstMinuteTest, OnALaterLevelTheButtonOpensTheTargetSelectionInstead) {
     EXPECT_FALSE(main->gameObject()->activeSelf());
 }
 
-TEST_F(FirstMinuteTest, WithoutTheLevelScreensTheButtonSaysSoAndTheTitleStays) {
+TEST_F(FirstMinuteTest, WithoutTheLevelScreensTheButtonLeavesTheTitleAsItWas) {
     for (int level : {1, 2}) {  // straight into the level, or through the target selection
         Start();
         Frames(1);
@@ -218,11 +218,7 @@ TEST_F(FirstMinuteTest, WithoutTheLevelScreensTheButtonSaysSoAndTheTitleStays) {
         Frames(60);
         main->OnClick_SelectTarget_Btn();
         Frames(32);
-        ASSERT_TRUE(Open(UIID::UI_Prompt)) << level;
-        auto* prompt = UIManager::GetUi(UIID::UI_Prompt)->GetComponent<UI_Prompt>();
-        Transform* shown = prompt->m_PromptText_Tra->GetChild(kPromptLevelsComingSoon);
-        EXPECT_TRUE(shown->gameObject()->activeSelf());
-        EXPECT_EQ(shown->gameObject()->GetComponent<Text>()->text, "The levels are coming soon!");
+        EXPECT_FALSE(Open(UIID::UI_Prompt)) << level;
         Frames(60);
         EXPECT_TRUE(main->gameObject()->activeSelf()) << level;
         EXPECT_TRUE(main->m_SelectTarget_Btn_Obj->activeSelf()) << "the button is back";

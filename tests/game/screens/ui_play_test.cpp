@@ -9,7 +9,7 @@
 #include "game/screens/ui_pause.h"
 #include "game/world/fp_camera_pos.h"
 #include "game/world/fp_player.h"
-#include "tests/game/screens/play_fixture.h"
+#include "tests/fixtures/play_fixture.h"
 
 using namespace engine;
 using namespace game;

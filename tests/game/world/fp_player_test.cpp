@@ -25,6 +25,7 @@ TEST_F(PlayerTest, ArmingReplacesTheWeaponOnlyWhenAnotherIsEquippedAndAlwaysRere
     Stand({0, 1.6f, 0}, {0, 1.6f, 10});
     GameObject* first = player->m_Weapon_Obj.Get();
     ASSERT_TRUE(first);
+    const Ref<GameObject> firstRef = first;  // reads null once the object is freed
     EXPECT_EQ(first->templatePath(), "Prefabs/Weapon/Weapon_0");
     EXPECT_EQ(first->transform()->parent(), player->m_WeaponPos_Tra.Get());
     EXPECT_EQ(player->bulletNum, 5);
@@ -52,7 +53,7 @@ TEST_F(PlayerTest, ArmingReplacesTheWeaponOnlyWhenAnotherIsEquippedAndAlwaysRere
     EXPECT_EQ(PendantParent(), Weapon()->m_PendantPos_Tra.Get());
     EXPECT_EQ(player->muzzlePos_Tra.Get(), Weapon()->m_MuzzlePos_Tra.Get());
     Frames(1);
-    EXPECT_FALSE(Ref<GameObject>(first)) << "the old weapon is gone";
+    EXPECT_FALSE(firstRef) << "the old weapon is gone";
 }
 
 TEST_F(PlayerTest, APendantIsRebuiltOnEveryArmingAndNoneEquippedPlacesNone) {
