@@ -17,6 +17,8 @@ public:
         window_.reset();
     }
 
+    void BindContext(bool current) override { window_->MakeCurrent(current); }
+
     bool PumpEvents() override {
         bool open = window_->PumpEvents();
         PublishScreenSize(DrawableSize());

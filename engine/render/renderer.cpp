@@ -5,11 +5,14 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 #include "engine/device/device.h"
 #include "engine/render/camera.h"
 #include "engine/render/gpu_hooks.h"
 #include "engine/render/texture_loader.h"
+#include "engine/render/window.h"
 
 namespace engine {
 
@@ -75,40 +78,129 @@ std::unique_ptr<Renderer> CreateGlRenderer(const RenderConfig& config, RenderErr
                                            std::string& message);
 }  // namespace detail
 
-std::unique_ptr<Renderer> Renderer::Create(const RenderConfig& config) {
+namespace {
+
+bool g_pending = false;  // a renderer is being made (Renderer::Start)
+
+// A config that can make a renderer now; false with the error set (and logged) otherwise.
+bool CanMake(const RenderConfig& config) {
     g_lastError = RenderError::None;
     g_lastMessage.clear();
-    if (g_current) {
+    if (g_current || g_pending) {
         g_lastError = RenderError::BadConfig;
         g_lastMessage = "a renderer already exists; destroy it before making another";
         Log::Error("Renderer: ", g_lastMessage);
-        return nullptr;
+        return false;
     }
     if (config.width < 1 || config.height < 1 || config.width > 16384 || config.height > 16384) {
         g_lastError = RenderError::BadConfig;
         g_lastMessage =
             Cat("frame size ", config.width, " x ", config.height, " is outside 1..16384");
         Log::Error("Renderer: ", g_lastMessage);
+        return false;
+    }
+    return true;
+}
+
+// Makes the renderer (any thread: it touches nothing but its own state and the GL driver).
+std::unique_ptr<Renderer> Make(const RenderConfig& config, RenderError& error,
+                               std::string& message) {
+    if (config.mode == RenderMode::Headless) return std::make_unique<NullRenderer>(config);
+    return detail::CreateGlRenderer(config, error, message);
+}
+
+// Takes a made renderer into use on the calling thread; null, logged, when it was not made.
+std::unique_ptr<Renderer> Adopt(std::unique_ptr<Renderer> r, RenderError error,
+                                std::string message) {
+    if (!r) {
+        g_lastError = error;
+        g_lastMessage = std::move(message);
+        // No display is the caller's to tell the player (it may choose another mode).
+        if (g_lastError == RenderError::NoDisplay)
+            Log::Debug("Renderer: ", g_lastMessage);
+        else
+            Log::Error("Renderer: ", g_lastMessage);
         return nullptr;
     }
-    RegisterTextureLoader();
-    std::unique_ptr<Renderer> r;
-    if (config.mode == RenderMode::Headless) {
-        r = std::make_unique<NullRenderer>(config);
-    } else {
-        r = detail::CreateGlRenderer(config, g_lastError, g_lastMessage);
-        if (!r) {
-            // No display is the caller's to tell the player (it may choose another mode).
-            if (g_lastError == RenderError::NoDisplay)
-                Log::Debug("Renderer: ", g_lastMessage);
-            else
-                Log::Error("Renderer: ", g_lastMessage);
-            return nullptr;
-        }
-    }
-    PublishScreenSize(r->DrawableSize());
+    Renderer::PublishScreenSize(r->DrawableSize());
     g_current = r.get();
     return r;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::Create(const RenderConfig& config) {
+    if (!CanMake(config)) return nullptr;
+    RegisterTextureLoader();
+    RenderError error = RenderError::None;
+    std::string message;
+    std::unique_ptr<Renderer> r = Make(config, error, message);
+    return Adopt(std::move(r), error, std::move(message));
+}
+
+struct PendingRenderer::State {
+    RenderConfig config;
+    std::thread thread;  // making an offscreen renderer
+    std::unique_ptr<Renderer> made;
+    RenderError error = RenderError::None;
+    std::string message;
+    bool done = false;  // handed over (or never started)
+};
+
+PendingRenderer::PendingRenderer() : s_(std::make_unique<State>()) {
+    s_->done = true;
+}
+PendingRenderer::PendingRenderer(PendingRenderer&& other) noexcept = default;
+PendingRenderer& PendingRenderer::operator=(PendingRenderer&& other) noexcept = default;
+
+PendingRenderer::~PendingRenderer() {
+    if (!s_) return;
+    if (s_->thread.joinable()) s_->thread.join();
+    if (!s_->done) {
+        g_pending = false;
+        // Its GL objects go with the context current here.
+        if (s_->made) s_->made->BindContext(true);
+    }
+}
+
+Vec2 PendingRenderer::DrawableSize() const {
+    if (!s_->thread.joinable() && s_->made) return s_->made->DrawableSize();
+    const Rect canvas =
+        detail::FitCanvas(Vec2(s_->config.width, s_->config.height), s_->config.canvasAspect);
+    return Vec2(canvas.width, canvas.height);
+}
+
+std::unique_ptr<Renderer> PendingRenderer::Finish() {
+    if (!s_ || s_->done) return nullptr;
+    if (s_->thread.joinable()) s_->thread.join();
+    s_->done = true;
+    g_pending = false;
+    if (s_->made) s_->made->BindContext(true);
+    return Adopt(std::move(s_->made), s_->error, std::move(s_->message));
+}
+
+PendingRenderer Renderer::Start(const RenderConfig& config) {
+    PendingRenderer p;
+    PendingRenderer::State& s = *p.s_;
+    s.config = config;
+    if (!CanMake(config)) return p;
+    RegisterTextureLoader();
+    s.done = false;
+    if (config.mode == RenderMode::Offscreen) {
+        g_pending = true;
+        try {
+            s.thread = std::thread([&s] {
+                s.made = Make(s.config, s.error, s.message);
+                if (s.made) s.made->BindContext(false);  // for the thread that draws
+                detail::EndWindowThread();
+            });
+            return p;
+        } catch (const std::system_error&) {
+            // No thread to be had: made here and now.
+        }
+    }
+    s.made = Make(config, s.error, s.message);
+    return p;
 }
 
 RenderError Renderer::LastError() {

@@ -5,8 +5,9 @@
 //   while (r->PumpEvents()) { scene.RunFrame(dt); r->RenderFrame(&scene); r->Present(); }
 //
 // Modes: Windowed (an SDL2 window, GLES 3), Offscreen (SDL's offscreen driver over EGL: real GL
-// and real pixels with no display) and Headless (nothing drawn, no video at all). The user
-// interface and other overlays hand over draw lists that are drawn, in order, over the cameras.
+// and real pixels with no display) and Headless (nothing drawn, no video at all). Renderer::Start
+// makes an offscreen renderer while the caller starts other things. The user interface and
+// other overlays hand over draw lists that are drawn, in order, over the cameras.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -81,11 +82,19 @@ enum class RenderError {
 constexpr int kOverlayUi = 0;
 constexpr int kOverlayAds = 100;
 
+class PendingRenderer;
+
 class Renderer {
 public:
     /// Makes a renderer for the mode; null (with LastError()) when it cannot. Only one renderer
     /// lives at a time (Current()).
     static std::unique_ptr<Renderer> Create(const RenderConfig& config);
+    /// Starts making a renderer and hands it over at PendingRenderer::Finish. An offscreen one
+    /// is made on a thread of its own, since loading the GL driver takes tens of milliseconds
+    /// that the caller can spend starting other things; windowed and headless ones are made
+    /// here (a window belongs to the main thread). Until Finish the caller must neither start
+    /// or stop SDL subsystems nor set SDL hints: the other thread is starting SDL's video.
+    static PendingRenderer Start(const RenderConfig& config);
     static RenderError LastError();
     static const std::string& LastErrorMessage();
     /// The live renderer, or null.
@@ -152,7 +161,35 @@ public:
 
 protected:
     explicit Renderer(const RenderConfig& config) : config_(config) {}
+    /// Makes the renderer's GL context current on the calling thread (true) or lets go of it
+    /// (false), to hand it from the thread that made it to the one that draws.
+    virtual void BindContext(bool current) { (void)current; }
     RenderConfig config_;
+
+private:
+    friend class PendingRenderer;
+};
+
+/// A renderer being made (Renderer::Start).
+class PendingRenderer {
+public:
+    PendingRenderer();
+    PendingRenderer(PendingRenderer&& other) noexcept;
+    PendingRenderer& operator=(PendingRenderer&& other) noexcept;
+    /// Waits for the making; a renderer never handed over is destroyed.
+    ~PendingRenderer();
+
+    /// The drawable size the renderer has, or will have: an offscreen frame is made at exactly
+    /// the size asked for.
+    Vec2 DrawableSize() const;
+    /// Waits until the renderer is made and hands it over, its context current on the calling
+    /// thread; null (with Renderer::LastError()) when it could not be made, or was handed over.
+    std::unique_ptr<Renderer> Finish();
+
+private:
+    friend class Renderer;
+    struct State;
+    std::unique_ptr<State> s_;
 };
 
 }  // namespace engine

@@ -27,6 +27,8 @@ public:
     virtual Rect CanvasRect() const = 0;
     /// Where the window is (its windowed size while fullscreen); none for an offscreen surface.
     virtual std::optional<WindowPlacement> Placement() const = 0;
+    /// Makes the GL context current on the calling thread (true), or lets go of it (false).
+    virtual void MakeCurrent(bool current) = 0;
 };
 
 struct WindowResult {
@@ -37,6 +39,9 @@ struct WindowResult {
 
 /// A window (Windowed) or an offscreen EGL surface (Offscreen) with a current GLES 3.0 context.
 WindowResult CreateSdlWindow(const RenderConfig& config);
+/// Frees what SDL keeps for the calling thread: for a thread of our own that made a window and
+/// ends (SDL frees it by itself only for threads it started).
+void EndWindowThread();
 
 /// A rectangle in screen units, y down (as SDL places windows).
 struct ScreenRect {

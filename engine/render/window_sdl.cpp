@@ -99,6 +99,9 @@ public:
     // costs no CPU.
     void WaitEvents(int timeoutMs) override { SDL_WaitEventTimeout(nullptr, timeoutMs); }
     void Swap() override { SDL_GL_SwapWindow(window_); }
+    void MakeCurrent(bool current) override {
+        SDL_GL_MakeCurrent(window_, current ? context_ : nullptr);
+    }
     Vec2 DrawableSize() const override { return drawable_; }
     Rect CanvasRect() const override { return canvas_; }
     std::optional<WindowPlacement> Placement() const override {
@@ -406,6 +409,10 @@ WindowResult CreateSdlWindow(const RenderConfig& config) {
     WindowResult r;
     r.window = std::make_unique<SdlWindow>(window, context, !offscreen, config.canvasAspect);
     return r;
+}
+
+void EndWindowThread() {
+    SDL_TLSCleanup();
 }
 
 Rect FitCanvas(Vec2 drawable, float aspect) {

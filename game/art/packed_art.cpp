@@ -1,9 +1,15 @@
 #include "game/art/packed_art.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 #include "engine/ui/ui.h"
 #include "game/art/art_fingerprint.h"
@@ -122,12 +128,17 @@ std::vector<std::shared_ptr<engine::Sprite>> ReadPackedArt(const std::filesystem
                 std::to_string(paths.size());
         return {};
     }
-    std::vector<std::shared_ptr<engine::Sprite>> sprites;
-    sprites.reserve(count);
+    // The headers first, each picture's pixels skipped: what a picture is and where it lies.
+    struct Entry {
+        PictureHeader header;
+        long offset;  // of its pixels
+        std::vector<uint8_t> pixels;
+    };
+    std::vector<Entry> entries(count);
     std::string path;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t length = 0;
-        PictureHeader h;
+        PictureHeader& h = entries[i].header;
         if (!ReadAll(in.f, &length, sizeof length) || length > kMaxPath) {
             error = "it is damaged at picture " + std::to_string(i);
             return {};
@@ -142,22 +153,77 @@ std::vector<std::shared_ptr<engine::Sprite>> ReadPackedArt(const std::filesystem
             error = "picture " + path + " is damaged";
             return {};
         }
-        std::vector<uint8_t> pixels(size_t(h.width) * size_t(h.height) * 4);
-        if (!ReadAll(in.f, pixels.data(), pixels.size())) {
+        entries[i].offset = std::ftell(in.f);
+        const long bytes = long(h.width) * long(h.height) * 4;
+        if (std::fseek(in.f, bytes, SEEK_CUR) != 0) {
             error = "picture " + path + " is cut short";
             return {};
         }
-        auto texture = engine::Texture::FromPixels(h.width, h.height, std::move(pixels));
+    }
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    const long end = std::ftell(in.f);
+    if (ec || long(size) < end) {
+        // The first picture whose pixels reach past the end.
+        uint32_t i = 0;
+        while (i + 1 < count && entries[i + 1].offset < long(size)) ++i;
+        error = "picture " + paths[i] + " is cut short";
+        return {};
+    }
+    if (long(size) > end) {
+        error = "it runs on past its last picture";
+        return {};
+    }
+
+    // Then the pixels, on a few threads: most of the time goes to the kernel handing out the
+    // pages they fill, and that goes faster side by side.
+    const int fd = fileno(in.f);
+    std::atomic<uint32_t> next{0};
+    std::atomic<bool> cutShort{false};
+    auto work = [&] {
+        for (uint32_t i = next++; i < count; i = next++) {
+            Entry& e = entries[i];
+            e.pixels.resize(size_t(e.header.width) * size_t(e.header.height) * 4);
+            size_t done = 0;
+            while (done < e.pixels.size()) {
+                const ssize_t n = pread(fd, e.pixels.data() + done, e.pixels.size() - done,
+                                        off_t(e.offset) + off_t(done));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    cutShort = true;
+                    break;
+                }
+                done += size_t(n);
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    for (unsigned t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // the ones running (and this one) read the rest
+        }
+    }
+    work();
+    for (std::thread& t : helpers) t.join();
+    if (cutShort) {
+        error = "it could not be read to its end";
+        return {};
+    }
+
+    std::vector<std::shared_ptr<engine::Sprite>> sprites;
+    sprites.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const PictureHeader& h = entries[i].header;
+        auto texture = engine::Texture::FromPixels(h.width, h.height, std::move(entries[i].pixels));
         texture->filter = h.filter != 0;
         texture->repeat = h.repeat != 0;
         texture->mipmaps = h.mipmaps != 0;
         sprites.push_back(engine::Sprite::Create(
             std::move(texture), {h.border[0], h.border[1], h.border[2], h.border[3]},
-            h.pixelsPerUnit, path));
-    }
-    if (std::fgetc(in.f) != EOF) {
-        error = "it runs on past its last picture";
-        return {};
+            h.pixelsPerUnit, paths[i]));
     }
     return sprites;
 }

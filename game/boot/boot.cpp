@@ -89,7 +89,6 @@ BootResult Boot(const BootConfig& config) {
             Log::Warning("cannot open the log file in ", s->dataDir_.string(),
                          "; logging to the terminal only");
     }
-
     std::optional<fs::path> assets = FindAssets(config.assetsDir);
     if (!assets)
         return fail(BootError::NoAssets,
@@ -99,7 +98,6 @@ BootResult Boot(const BootConfig& config) {
     s->assetsDir_ = *assets;
     Resources::Setup({*assets});
     s->resources_ = true;
-
     std::string prefsError;
     s->prefsStatus_ = Prefs::Setup({s->dataDir_}, &prefsError);
     if (s->prefsStatus_ != PrefsStatus::Ok && s->prefsStatus_ != PrefsStatus::Recovered)
@@ -115,27 +113,15 @@ BootResult Boot(const BootConfig& config) {
     // The pictures drawn at build time are read while the renderer and the services start.
     if (config.scene == BootScene::Game) art::SetPackedArtFolders(generated);
 
-    Vec2 screen(config.width, config.height);
-    if (config.render) {
-        RenderConfig rc = config.window;
-        rc.mode = config.mode;
-        rc.width = config.width;
-        rc.height = config.height;
-        s->renderer_ = Renderer::Create(rc);
-        if (!s->renderer_)
-            return fail(BootError::Renderer,
-                        "cannot start the renderer: " + Renderer::LastErrorMessage());
-        screen = s->renderer_->DrawableSize();
-    }
-
-    Device::Setup({.screenWidth = int(screen.x),
-                   .screenHeight = int(screen.y),
+    // The device and audio start before the renderer: an offscreen renderer is made on a thread
+    // of its own while the rest starts, and SDL's subsystems must not start side by side.
+    Device::Setup({.screenWidth = config.width,
+                   .screenHeight = config.height,
                    .systemLanguage = config.systemLanguage,
                    .offline = config.offline,
                    .useControllers = config.useControllers});
     s->device_ = true;
     Renderer::SetPauseHandler([](bool paused) { Device::NotifyPause(paused); });
-
     if (config.audio) {
         // Sessions with no window make no sound: the silent driver, without probing for a card.
         AudioConfig audio;
@@ -144,7 +130,21 @@ BootResult Boot(const BootConfig& config) {
         Audio::Setup(audio);
         s->audio_ = true;
     }
-
+    Vec2 screen(config.width, config.height);
+    PendingRenderer pending;
+    if (config.render) {
+        RenderConfig rc = config.window;
+        rc.mode = config.mode;
+        rc.width = config.width;
+        rc.height = config.height;
+        pending = Renderer::Start(rc);
+        screen = pending.DrawableSize();
+        // A window is made at once, and one that cannot be made stops the start here.
+        if (config.mode != RenderMode::Offscreen && !(s->renderer_ = pending.Finish()))
+            return fail(BootError::Renderer,
+                        "cannot start the renderer: " + Renderer::LastErrorMessage());
+        Renderer::PublishScreenSize(screen);
+    }
     Time::Reset();
     Input::Reset();
     if (config.analytics) {
@@ -155,7 +155,6 @@ BootResult Boot(const BootConfig& config) {
         Physics::Setup();
         s->physics_ = true;
     }
-
     s->scene_ = std::make_unique<Scene>();
     Scene& scene = *s->scene_;
     scene.AddSystem(FramePhase::FrameStart, [] { Input::BeginFrame(); });
@@ -171,7 +170,6 @@ BootResult Boot(const BootConfig& config) {
     ui::Setup();
     Canvas::SetScreenSize(int(screen.x), int(screen.y));
     s->sceneServices_ = true;
-
     switch (config.scene) {
         case BootScene::None:
             break;
@@ -185,6 +183,12 @@ BootResult Boot(const BootConfig& config) {
             // language narrows it to one column.
             BuildUiGallery(scene, config.systemLanguage);
             break;
+    }
+    if (config.render && !s->renderer_) {
+        s->renderer_ = pending.Finish();
+        if (!s->renderer_)
+            return fail(BootError::Renderer,
+                        "cannot start the renderer: " + Renderer::LastErrorMessage());
     }
     result.session = std::move(s);
     return result;
@@ -215,12 +219,12 @@ void Session::Shutdown() {
     scene_.reset();
     if (physics_) Physics::Shutdown();
     if (analytics_) Analytics::Shutdown();
+    renderer_.reset();
     if (audio_) Audio::Shutdown();
     if (device_) {
         Renderer::SetPauseHandler(nullptr);
         Device::Shutdown();
     }
-    renderer_.reset();
     if (prefs_) Prefs::Shutdown();
     if (resources_) Resources::Shutdown();
     if (logFile_) Log::SetFile("");

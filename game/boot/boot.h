@@ -9,8 +9,9 @@
 //   // destroying the session shuts everything down in reverse order
 //
 // Order: the data folder and its log file, the resources, the profile store, the random seed,
-// the renderer, the device, audio, time and input, analytics, physics, the scene with its input
-// hook, the advert network, tweens and the user interface, then the scene's content.
+// the device, audio, the renderer, time and input, analytics, physics, the scene with its input
+// hook, the advert network, tweens and the user interface, then the scene's content. An offscreen
+// renderer is made on a thread of its own from its place in the order until the scene is built.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -481,6 +481,35 @@ TEST_F(OffscreenTest, DrawableSizeIsTheFrameSizeAndCamerasUseIt) {
     EXPECT_FALSE(Renderer::Create({.mode = RenderMode::Offscreen}));  // one at a time
 }
 
+// An offscreen renderer made on a thread of its own is handed over with its context current on
+// the thread that finishes it, and draws there; none other can be made meanwhile, and one that is
+// never handed over goes without harm.
+TEST_F(OffscreenTest, ARendererMadeOnAnotherThreadDrawsOnTheOneThatFinishesIt) {
+    renderer.reset();
+    PendingRenderer pending = Renderer::Start(
+        {.mode = RenderMode::Offscreen, .width = W, .height = H, .canvasAspect = 0.5f});
+    EXPECT_EQ(pending.DrawableSize(), Vec2(H / 2, H));  // the canvas between bars at the sides
+    EXPECT_FALSE(Renderer::Create({.mode = RenderMode::Offscreen, .width = W, .height = H}));
+    renderer = pending.Finish();
+    ASSERT_TRUE(renderer) << Renderer::LastErrorMessage();
+    EXPECT_FALSE(pending.Finish());  // once only
+    EXPECT_EQ(Renderer::Current(), renderer.get());
+    EXPECT_EQ(renderer->DrawableSize(), pending.DrawableSize());
+    camera->backgroundColor = {0, 1, 0, 1};
+    renderer->RenderFrame(&scene);
+    const auto px = renderer->ReadPixels();
+    ASSERT_EQ(px.size(), size_t(H / 2 * H * 4));
+    EXPECT_TRUE(ColourIs(PixelAt(px, H / 2, H, H / 4, H / 2), 0, 255, 0));
+
+    renderer.reset();
+    {
+        PendingRenderer dropped =
+            Renderer::Start({.mode = RenderMode::Offscreen, .width = W, .height = H});
+    }
+    renderer = Renderer::Create({.mode = RenderMode::Offscreen, .width = W, .height = H});
+    EXPECT_TRUE(renderer);
+}
+
 // ---- Headless ----
 
 TEST(HeadlessRendererTest, DrawsNothingAndReportsItWithoutVideo) {
