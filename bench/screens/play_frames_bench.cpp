@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
     const Vec2 start = play->m_StartShooting_Img_Obj->rectTransform()->worldRect().center();
     Input::InjectPointerDown(start);
     for (int i = 0; i < 30; ++i) frame(false);
+    if (std::getenv("BENCH_NO_OVERLAY")) play->m_Shooting_Obj->SetActive(false);
     for (int i = 0; i < frames; ++i) {
         const float t = float(i) / 240.0f * 6.2832f;
         Input::InjectPointerMove(start + Vec2(std::sin(t) * 160, std::sin(2 * t) * 70));
