@@ -27,6 +27,11 @@ const char* KindWord(InputEvent::Kind k) {
     return "?";
 }
 
+// A word of the file as a message quotes it: at most 40 bytes, so a message stays one short line.
+std::string Quoted(const std::string& word) {
+    return word.size() <= 40 ? word : word.substr(0, 40) + "...";
+}
+
 std::vector<std::string> Words(const std::string& line) {
     std::vector<std::string> w;
     std::istringstream in(line);
@@ -160,14 +165,14 @@ bool ParseReplay(const std::string& text, Replay& out, std::string& error) {
                 return fail("a replay starts with 'sketchshot-replay " +
                             std::to_string(kReplayVersion) + "'");
             int version;
-            if (!Whole(w[1], version)) return fail("the version '" + w[1] + "' is no number");
+            if (!Whole(w[1], version)) return fail("the version '" + Quoted(w[1]) + "' is no number");
             if (version != kReplayVersion)
-                return fail("version " + w[1] + " is not one this build plays (it plays " +
+                return fail("version " + Quoted(w[1]) + " is not one this build plays (it plays " +
                             std::to_string(kReplayVersion) + ")");
             sawHeader = true;
             continue;
         }
-        if (sawEnd) return fail("'" + w[0] + "' after the 'end' line");
+        if (sawEnd) return fail("'" + Quoted(w[0]) + "' after the 'end' line");
         const std::string& k = w[0];
         if (k == "seed") {
             if (!once(sawSeed, "seed")) return false;
@@ -194,7 +199,7 @@ bool ParseReplay(const std::string& text, Replay& out, std::string& error) {
             if (w.size() < 3 || !Whole(w[1], e.frame) || e.frame < 1)
                 return fail("an event needs a frame number of at least 1 and a kind");
             if (!r.events.empty() && e.frame < r.events.back().frame)
-                return fail("frame " + w[1] + " comes after frame " +
+                return fail("frame " + Quoted(w[1]) + " comes after frame " +
                             std::to_string(r.events.back().frame) + ": events go in frame order");
             const std::string& kind = w[2];
             if (kind == "key") {
@@ -208,7 +213,7 @@ bool ParseReplay(const std::string& text, Replay& out, std::string& error) {
                 else if (kind == "up")
                     e.event.kind = InputEvent::Kind::PointerUp;
                 else
-                    return fail("unknown event kind '" + kind + "' (down, move, up or key)");
+                    return fail("unknown event kind '" + Quoted(kind) + "' (down, move, up or key)");
                 if (w.size() != 5 || !Number(w[3], e.event.position.x) ||
                     !Number(w[4], e.event.position.y))
                     return fail("a pointer event needs an x and a y in pixels");
@@ -221,9 +226,9 @@ bool ParseReplay(const std::string& text, Replay& out, std::string& error) {
                 return fail("'end' needs the frames to run and the 16-digit world hash after them");
             if (!r.events.empty() && r.events.back().frame > r.frames)
                 return fail("an event at frame " + std::to_string(r.events.back().frame) +
-                            " comes after the last frame " + w[1]);
+                            " comes after the last frame " + Quoted(w[1]));
         } else {
-            return fail("unknown line '" + k + "'");
+            return fail("unknown line '" + Quoted(k) + "'");
         }
     }
     ++n;
