@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/frame_stats.h"
 #include "engine/input/input.h"
 #include "engine/render/render.h"
 #include "game/boot/boot.h"
@@ -33,26 +34,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Stats {
-    double median = 0, p99 = 0, worst = 0, mean = 0;
-};
-double ThreadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-Stats Summarise(std::vector<double> v) {
-    Stats s;
-    if (v.empty()) return s;
-    std::sort(v.begin(), v.end());
-    s.median = v[v.size() / 2];
-    s.p99 = v[std::min(v.size() - 1, size_t(double(v.size()) * 0.99))];
-    s.worst = v.back();
-    for (double x : v) s.mean += x;
-    s.mean /= double(v.size());
-    return s;
-}
+using bench::Stats;
+using bench::Summarise;
+using bench::ThreadCpuMs;
 
 }  // namespace
 

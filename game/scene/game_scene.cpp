@@ -28,6 +28,15 @@ public:
     }
 };
 
+// After a level (whose music the shooting screen takes away with it) the menus' music comes
+// back on the target selection; coming from the title screen it simply plays on.
+class MenuMusicAfterPlay : public Component {
+public:
+    void OnEnable() override {
+        if (FP_Music::instance && !FP_Music::instance->m_BGM) FP_Music::instance->OnPlay_BGM_UI();
+    }
+};
+
 }  // namespace
 
 GameSceneResult BuildGameScene() {
@@ -84,6 +93,7 @@ GameSceneResult BuildGameScene() {
     mainPanel->AddComponent<MenuMusic>();
     GameObject* loading = BuildLoadingPanel(r);
     GameObject* select = BuildSelectTargetPanel(r);
+    select->AddComponent<MenuMusicAfterPlay>();
     GameObject* draw = BuildDrawPanel(r, drawSet);
     GameObject* play = BuildPlayPanel(r, cameraObj, drawSet.textures);
     GameObject* win = BuildWinPanel(r, bar);

@@ -71,7 +71,8 @@ public:
     int curBulletNum = 0;
     /// Reload time of the current weapon, seconds.
     float refreshTime = 0;
-    /// Pan speeds given to the camera rig, degrees per pixel-second. = 5, 5
+    /// Pan speeds given to the camera rig: degrees per pixel of drag times 60 (a drag turns the
+    /// view as at 60 frames a second whatever the frame rate). = 5, 5
     float cameraMoveSpeed_X = 5;
     float cameraMoveSpeed_Y = 5;
     /// Width of the left and right edge bands, pixels. = 100
@@ -172,7 +173,8 @@ private:
     /// One frame of zooming out; true on the frame the zoom-out completes.
     bool ZoomOut(float dt);
     void Fire();
-    /// Turns the view by a drag of `step` pixels-seconds (x, y), finer as the scope zooms in.
+    /// Share of the pan speed a drag gets now: 1 with the scope closed, the zoom's ratio of
+    /// fields of view through it (finer aim as the view narrows).
     float PanScale() const;
     void ShowBulletRow(bool icons);
     bool wired_ = false;

@@ -3,9 +3,10 @@
 // Boots the game offscreen on a fresh profile and walks the level loop's panels the way a player
 // would (taps and drags injected at screen positions), saving one PNG per panel:
 // select, draw (with a stroke painted), draw_finish, draw_hand (the first level's tutorial),
-// strip (the mannequins' render textures), play (the city with the scope closed), play_scope
-// (the scope open, aimed at a target), play_reload (the magazine refilling), win, win_gift,
-// fail and result. The win and fail panels are opened as the shooting screen would open them.
+// strip (the mannequins' render textures), play (the city with the scope closed), play_reload
+// (the magazine refilling), play_scope (the scope open, aimed at the target), play_hit (the
+// shot's hit mark), win (the shot won the level), win_gift, fail and result. The fail panel is
+// opened as the shooting screen would open it.
 #include <cstdio>
 #include <optional>
 #include <filesystem>
@@ -126,15 +127,28 @@ std::optional<Vec2> OffCentre(Vec3 point) {
 /// Moves the held finger from `finger` until the target sits under the middle of the screen,
 /// within `within` pixels; the finger stays down. Lifts and presses again at `regrip` when the
 /// finger nears an edge (only with the scope closed: a release through the scope fires).
+/// Through the scope a moving target is led by its motion during the bullet's flight.
 bool Steer(Vec2 finger, bool head, float within, std::optional<Vec2> regrip) {
-    for (int i = 0; i < 400; ++i) {
+    std::optional<Vec3> last = TargetPoint(head);
+    Vec3 velocity(0);
+    for (int i = 0; i < 600; ++i) {
         const std::optional<Vec3> p = TargetPoint(head);
-        const std::optional<Vec2> d = p ? OffCentre(*p) : std::nullopt;
+        if (!p || !last) return false;
+        velocity = glm::mix(velocity, (*p - *last) * 60.0f, 0.5f);
+        last = p;
+        Vec3 aim = *p;
+        if (!regrip && FP_Player::instance) {
+            const float flight = glm::length(*p - Camera::main()->transform()->position()) /
+                                 std::max(FP_Player::instance->bulletSpeed, 1.0f);
+            aim += velocity * (flight + 1.0f / 60);
+        }
+        const std::optional<Vec2> d = OffCentre(aim);
         if (!d) return false;
-        if (glm::length(*d) < within && i > 10) return true;
+        if (glm::length(*d) < within && i > 20) return true;
         Vec2 next = finger + glm::clamp(*d * 0.5f, Vec2(-30), Vec2(30));
-        if (regrip && (next.x < 160 || next.x > float(Camera::main()->pixelWidth()) - 160 ||
-                       next.y < 300 || next.y > float(Camera::main()->pixelHeight()) - 450)) {
+        if (next.x < 160 || next.x > float(Camera::main()->pixelWidth()) - 160 || next.y < 250 ||
+            next.y > float(Camera::main()->pixelHeight()) - 450) {
+            if (!regrip) return false;
             Input::InjectPointerUp(finger);
             Frames(1);
             finger = next = *regrip;
@@ -257,7 +271,7 @@ int main(int argc, char** argv) {
     Destroy(strip);
 
     // The shooting screen: the city; a magazine spent on the empty square in the middle of the
-    // view and the reload; then the scope on the target, closed again without a shot.
+    // view and the reload; then the scope on the target and the shot.
     Frames(60);
     Shot("play");
     const Vec2 start = Centre(Find("UI_Play/StartShooting_Img"));
@@ -269,19 +283,19 @@ int main(int argc, char** argv) {
         Frames(40);
         Shot("play_reload");
         Frames(int(play->refreshTime * 60) + 30);
-        if (!AimAt(start, true)) std::fprintf(stderr, "loop_shots: the aim did not settle\n");
+        if (!AimAt(start, false)) std::fprintf(stderr, "loop_shots: the aim did not settle\n");
         Frames(20);
         Shot("play_scope");
-        const Vec2 close = Centre(Find("UI_Play/CloseShooting_Btn"));
-        Input::InjectPointerMove(close);
-        Frames(1);
-        Input::InjectPointerUp(close);
-        Frames(60);
+        Input::InjectPointerUp(start);
+        Frames(24);
+        Shot("play_hit");  // the hit mark, the body starting to fall
+        for (int i = 0; i < 180 && !Open(UIID::UI_Win); ++i) Frames(1);
+        // The win panel's figures for three hits, one to the head.
         play->deathEnemyNum = 3;
         play->HeadshotNum = 1;
     }
 
-    UIManager::ShowWin();
+    if (!Open(UIID::UI_Win)) UIManager::ShowWin();
     Frames(200);
     Shot("win");
     Tap(Centre(Find("UI_Win/Reward/Card/Draw_Btn")));
@@ -299,7 +313,6 @@ int main(int argc, char** argv) {
         Frames(30);
         Shot("result");
     }
-    (void)Open;
     booted.session.reset();
     fs::remove_all(data);
     return failures ? 1 : 0;

@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio.h"
+#include "game/content/fp_music.h"
 #include "game/screens/ui_win.h"
 #include "game/services/game_advert.h"
 #include "game/tables/static_data.h"
@@ -30,6 +32,11 @@ protected:
         return done();
     }
     static bool Showing(const Ref<GameObject>& g) { return g && g->activeInHierarchy(); }
+    /// The background music playing now, by resource name ("" when none).
+    static std::string Music() {
+        AudioSource* bgm = FP_Music::instance ? FP_Music::instance->m_BGM.Get() : nullptr;
+        return bgm && bgm->clip() ? bgm->clip()->name() : std::string();
+    }
     /// How often the event `name` was sent (event-logging service).
     static size_t Count(const std::string& name) {
         size_t n = 0;
@@ -66,6 +73,7 @@ TEST_F(WholeLevelTest, TheFirstLevelFromTheTitleToTheNextTargetSelection) {
 
     // The city through the scope: the one target (it may be running), a shot to the chest.
     ASSERT_TRUE(Open(UIID::UI_Play));
+    EXPECT_EQ(Music().rfind("SFX/bg_game", 0), 0u) << "a piece of play music, not " << Music();
     ASSERT_EQ(Living()->childCount(), 1);
     FP_Enemy* target = Person(Living(), 0);
     ASSERT_TRUE(AimAt(*target, false));
@@ -85,6 +93,7 @@ TEST_F(WholeLevelTest, TheFirstLevelFromTheTitleToTheNextTargetSelection) {
     Frames(30);
     EXPECT_FALSE(Open(UIID::UI_Play));
     EXPECT_FALSE(Open(UIID::UI_Win));
+    EXPECT_EQ(Music(), "SFX/bg_ui") << "the menus' music is back";
 
     // What the level left: 100 gold for the hit, the next level, the gift bar.
     EXPECT_EQ(UserData::GetGold(), gold + 100);

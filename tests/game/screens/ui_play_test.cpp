@@ -102,6 +102,35 @@ TEST_F(UiPlayTest, TheFirstPressMustLandOnTheStartShootingImage) {
     EXPECT_EQ(Bullets(), 5);
 }
 
+TEST_F(UiPlayTest, ADragThroughTheScopeTurnsTheViewAsMuchLessAsItIsZoomed) {
+    FP_CameraPos* rig = FP_CameraPos::instance;
+    auto turn = [&](Vec2 from) {
+        const float before = rig->limitAngleX;
+        Move(from + Vec2(40, 0));
+        Move(from + Vec2(80, 0));
+        return rig->limitAngleX - before;
+    };
+    Press(OpenGround());
+    const float closed = turn(OpenGround());
+    Release();
+    EXPECT_NEAR(closed, 80 * play->cameraMoveSpeed_X / 60, 1e-3f)
+        << "closed: the rig's speed per pixel of a 60 Hz frame";
+    OpenScope();
+    const float zoomed = turn(StartImage());
+    EXPECT_NEAR(zoomed / closed, FP_Game::instance->cameraEndView / FP_Game::instance->cameraStartView,
+                1e-3f);
+    // Resting in the right edge band keeps turning right, also with no movement.
+    Move({1060, 960});
+    const float before = rig->limitAngleX;
+    Frames(10);
+    EXPECT_GT(rig->limitAngleX, before);
+    EXPECT_TRUE(Shown(play->m_RigthBorder_Obj));
+    EXPECT_FALSE(Shown(play->m_LeftBorder_Obj));
+    Move(Centre(play->m_CloseShooting_Btn_Obj.Get()));
+    Release();
+    EXPECT_FALSE(Shown(play->m_RigthBorder_Obj));
+}
+
 TEST_F(UiPlayTest, TwoReleasesWithinTheCoolingTimeFireOnce) {
     ShootTheGround();
     EXPECT_EQ(Bullets(), 4);
