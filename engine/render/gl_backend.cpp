@@ -34,12 +34,6 @@ public:
         if (!ui_.Init(error)) return false;
         uploads_.Init();
         ActiveGpu() = &uploads_;
-        // Mesa's software rasteriser allocates and frees large vertex buffers on every draw.
-        // With glibc's defaults each is a fresh mapping (or a heap grown and trimmed again), so
-        // every draw pays page faults; keeping freed memory for reuse removes that cost.
-        mallopt(M_MMAP_THRESHOLD, 64 << 20);
-        mallopt(M_TRIM_THRESHOLD, 256 << 20);
-        mallopt(M_TOP_PAD, 16 << 20);
         return true;
     }
 
@@ -222,6 +216,18 @@ private:
 };
 
 }  // namespace
+
+void GlBackend::PrepareAllocator() {
+    // Mesa's software rasteriser allocates and frees large vertex buffers on every draw. With
+    // glibc's defaults each is a fresh mapping (or a heap grown and trimmed again), so every draw
+    // pays page faults; keeping freed memory for reuse removes that cost. Set before the driver
+    // loads: its start (relocating LLVM, building the first shaders) grows the heaps of the
+    // thread it runs on step by step otherwise, each step a system call that every thread of
+    // the process feels.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+}
 
 std::unique_ptr<GlBackend> GlBackend::Create(std::string& error) {
     auto b = std::make_unique<Gles3Backend>();

@@ -14,6 +14,8 @@ namespace engine::detail {
 
 class GlBackend {
 public:
+    /// Sets the C allocator up for the software rasteriser (process-wide); before the window.
+    static void PrepareAllocator();
     /// Needs a current GLES 3 context; null with `error` set when shaders do not build.
     static std::unique_ptr<GlBackend> Create(std::string& error);
     virtual ~GlBackend() = default;

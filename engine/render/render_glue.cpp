@@ -70,6 +70,7 @@ private:
 
 std::unique_ptr<Renderer> CreateGlRenderer(const RenderConfig& config, RenderError& error,
                                            std::string& message) {
+    GlBackend::PrepareAllocator();
     WindowResult w = CreateSdlWindow(config);
     if (!w.window) {
         error = w.error;
