@@ -28,8 +28,14 @@ start() {  # start ARGS...: runs the game in a window; sets pid and win
 }
 geometry() { xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}'; }
 quit() {  # quits with Ctrl+Q and checks that the session ended well
-  xdotool key --window "$win" ctrl+q
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  # The window is looked up again before each try: a busy window manager may still be handing
+  # the game a new frame, and a key sent to a stale id is lost.
+  for _ in 1 2 3; do
+    win=$(xdotool search --pid "$pid" --name '^Sketch Shot$' 2>/dev/null | tail -n 1)
+    [ -n "$win" ] && xdotool key --window "$win" ctrl+q 2>/dev/null
+    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null || break
+  done
   if kill -0 "$pid" 2>/dev/null; then
     fail "Ctrl+Q did not end the session"
     kill -TERM "$pid"
