@@ -151,9 +151,20 @@ PendingRenderer::PendingRenderer() : s_(std::make_unique<State>()) {
     s_->done = true;
 }
 PendingRenderer::PendingRenderer(PendingRenderer&& other) noexcept = default;
-PendingRenderer& PendingRenderer::operator=(PendingRenderer&& other) noexcept = default;
+
+PendingRenderer& PendingRenderer::operator=(PendingRenderer&& other) noexcept {
+    if (this != &other) {
+        Drop();
+        s_ = std::move(other.s_);
+    }
+    return *this;
+}
 
 PendingRenderer::~PendingRenderer() {
+    Drop();
+}
+
+void PendingRenderer::Drop() {
     if (!s_) return;
     if (s_->thread.joinable()) s_->thread.join();
     if (!s_->done) {
@@ -161,9 +172,11 @@ PendingRenderer::~PendingRenderer() {
         // Its GL objects go with the context current here.
         if (s_->made) s_->made->BindContext(true);
     }
+    s_.reset();
 }
 
 Vec2 PendingRenderer::DrawableSize() const {
+    if (!s_) return Vec2(0);  // moved from
     if (!s_->thread.joinable() && s_->made) return s_->made->DrawableSize();
     const Rect canvas =
         detail::FitCanvas(Vec2(s_->config.width, s_->config.height), s_->config.canvasAspect);

@@ -189,6 +189,7 @@ public:
 private:
     friend class Renderer;
     struct State;
+    void Drop();  // waits for the making and destroys what was not handed over
     std::unique_ptr<State> s_;
 };
 
