@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 events() { jq -c 'del(.time)' "$1/events.jsonl"; }
 profile() { sqlite3 "$1/profile.db" "select key, kind, value from prefs order by key"; }
 
-"$game" --autoplay --headless --levels 1 --frames 3000 --seed 11 --record "$work/a.rec" \
+"$game" --autoplay --headless --levels 1 --frames 4000 --seed 11 --record "$work/a.rec" \
   --data-dir "$work/a" >"$work/a.out" 2>&1 || { cat "$work/a.out"; fail "the autoplay session exited $?"; }
 grep -q '^autoplay: ' "$work/a.out" || { cat "$work/a.out"; fail "no summary line"; }
 [ "$(grep -c '^event ' "$work/a.rec")" -gt 20 ] || { cat "$work/a.rec"; fail "the recording holds hardly any input"; }
@@ -19,5 +19,5 @@ grep -q '^autoplay: ' "$work/a.out" || { cat "$work/a.out"; fail "no summary lin
 grep -q "the replay matched" "$work/b.out" || fail "the replay did not say it matched"
 [ "$(events "$work/a")" = "$(events "$work/b")" ] || fail "the replay logged other events"
 [ "$(profile "$work/a")" = "$(profile "$work/b")" ] || fail "the replay left another profile"
-events "$work/a" | grep -q First_Play || fail "the autoplay did not reach the shooting screen"
+events "$work/a" | grep -q First_Win || fail "the autoplay did not win its level"
 echo "autoplay replay ok"
