@@ -9,7 +9,6 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "game/content/ui_config.h"
-#include "game/tables/static_data.h"
 #include "game/world/fp_enemy.h"
 #include "game/world/fp_enemy_parts.h"
 #include "game/world/fp_game_tra.h"
@@ -178,24 +177,34 @@ Look HandAsDrawn(Feature feature, const GameObject* anchor) {
     return Bare(feature);
 }
 
-/// The centre of a body part's collider, else its bone.
-std::optional<Vec3> PartCentre(const FP_Enemy& person, std::string_view name) {
-    for (const Ref<GameObject>& part : person.m_Skeleton_List) {
-        GameObject* go = part.Get();
-        if (!go || go->name() != name) continue;
-        if (const auto* shape = go->GetComponent<Collider>()) {
-            Vec3 lo, hi;
-            if (shape->GetWorldBounds(lo, hi)) return (lo + hi) * 0.5f;
-        }
-        return go->transform()->position();
+/// The rag-doll parts a look reads, found in one pass over the person's bones.
+struct Parts {
+    const GameObject *head = nullptr, *spine = nullptr;
+    const GameObject *upperLeg[2] = {nullptr, nullptr}, *lowerLeg[2] = {nullptr, nullptr};
+};
+
+Parts PartsOf(const FP_Enemy& person) {
+    Parts parts;
+    for (const Ref<GameObject>& ref : person.m_Skeleton_List) {
+        const GameObject* go = ref.Get();
+        if (!go) continue;
+        const std::string& n = go->name();
+        if (n == FP_Enemy::kHeadPartName) parts.head = go;
+        else if (n == "Spine") parts.spine = go;
+        else if (n == "UpperLeg_L") parts.upperLeg[0] = go;
+        else if (n == "UpperLeg_R") parts.upperLeg[1] = go;
+        else if (n == "LowerLeg_L") parts.lowerLeg[0] = go;
+        else if (n == "LowerLeg_R") parts.lowerLeg[1] = go;
     }
-    return std::nullopt;
+    return parts;
 }
 
-Transform* PartBone(const FP_Enemy& person, std::string_view name) {
-    for (const Ref<GameObject>& part : person.m_Skeleton_List)
-        if (GameObject* go = part.Get(); go && go->name() == name) return go->transform();
-    return nullptr;
+/// The centre of a body part's collider where its bone is now (else the bone itself).
+std::optional<Vec3> Centre(const GameObject* part) {
+    if (!part) return std::nullopt;
+    const Transform* t = part->transform();
+    if (const auto* shape = part->GetComponent<Collider>()) return t->TransformPoint(shape->center());
+    return t->position();
 }
 
 /// A standing figure's head is this far above its shins, metres, a fallen one's much less.
@@ -211,42 +220,77 @@ struct Pose {
 };
 
 Pose PoseOf(const FP_Enemy& person) {
+    const Parts parts = PartsOf(person);
     Pose p;
     p.root = person.transform()->position();
-    p.head = PartCentre(person, FP_Enemy::kHeadPartName).value_or(p.root + Vec3(0, 1.6f, 0));
-    p.chest = PartCentre(person, "Spine").value_or(p.root + Vec3(0, 1.2f, 0));
-    p.legs[0] = PartCentre(person, "UpperLeg_L").value_or(p.root + Vec3(0, 0.7f, 0));
-    p.legs[1] = PartCentre(person, "UpperLeg_R").value_or(p.legs[0]);
+    p.head = Centre(parts.head).value_or(p.root + Vec3(0, 1.6f, 0));
+    p.chest = Centre(parts.spine).value_or(p.root + Vec3(0, 1.2f, 0));
+    p.legs[0] = Centre(parts.upperLeg[0]).value_or(p.root + Vec3(0, 0.7f, 0));
+    p.legs[1] = Centre(parts.upperLeg[1]).value_or(p.legs[0]);
     const GameObject* right = person.m_RightHand_Obj.Get();
     const GameObject* left = person.m_LeftHand_Obj.Get();
     p.rightHand = right ? right->transform()->position() : p.chest;
     p.leftHand = left ? left->transform()->position() : p.chest;
-    if (Transform* head = PartBone(person, FP_Enemy::kHeadPartName)) p.headForward = head->forward();
-    // Standing: the head well above the lower legs. A fallen figure lies with its head about
-    // as low as its shins.
-    float low = p.head.y;
-    for (const char* shin : {"LowerLeg_L", "LowerLeg_R"})
-        if (auto c = PartCentre(person, shin)) low = std::min(low, c->y);
-    if (low == p.head.y) low = p.root.y;
+    if (parts.head) p.headForward = parts.head->transform()->forward();
+    // Standing: the head well above the shins. A fallen figure lies with its head about as low
+    // as its shins.
+    float low = p.root.y;
+    bool shins = false;
+    for (const GameObject* shin : parts.lowerLeg)
+        if (auto c = Centre(shin)) {
+            low = shins ? std::min(low, c->y) : c->y;
+            shins = true;
+        }
     p.standing = p.head.y - low > kStandingHeadHeight;
     return p;
 }
 
 // ---- Looking ----
 
+/// A sphere round a figure, standing or lying where it fell: its middle above the feet and its
+/// reach from there, metres.
+constexpr float kFigureMiddle = 0.9f, kFigureReach = 2.0f;
+
 /// A face counts as seen when it is turned towards the camera by at most about 70 degrees.
 constexpr float kFacingDot = 0.35f;
 
 struct View {
-    Camera* camera = nullptr;
     Vec3 eye{0};
+    Mat4 worldToCamera{1}, projection{1};
     Rect pixels;
     float nearClip = 0, farClip = 0;
+    float tanX = 1, tanY = 1;  ///< half the view's width and height at one metre
     int mask = 0;
 
+    explicit View(const Camera& camera) {
+        eye = camera.transform()->position();
+        worldToCamera = camera.worldToCameraMatrix();
+        projection = camera.projectionMatrix();
+        pixels = camera.pixelRect();
+        nearClip = camera.nearClipPlane;
+        farClip = camera.farClipPlane;
+        tanY = std::tan(std::clamp(camera.fieldOfView, 0.01f, 179.0f) * math::Deg2Rad * 0.5f);
+        tanX = tanY * camera.aspect();
+    }
+    /// Pixels from the bottom-left and metres in front, as Camera::WorldToScreenPoint gives them
+    /// (its matrices taken once a look rather than once a point).
+    Vec3 ToScreen(Vec3 world) const {
+        const Vec4 view = worldToCamera * Vec4(world, 1);
+        const Vec4 clip = projection * view;
+        const float w = std::abs(clip.w) < 1e-8f ? 1e-8f : clip.w;
+        return {pixels.x + (clip.x / w + 1) * 0.5f * pixels.width,
+                pixels.y + (clip.y / w + 1) * 0.5f * pixels.height, view.z};
+    }
+    /// Whether any of a sphere may be in view (a cheap test before looking closer).
+    bool MayContain(Vec3 centre, float radius) const {
+        const Vec3 v = Vec3(worldToCamera * Vec4(centre, 1));
+        if (v.z < nearClip - radius || v.z > farClip + radius) return false;
+        const float rx = radius * std::sqrt(1 + tanX * tanX), ry = radius * std::sqrt(1 + tanY * tanY);
+        return std::abs(v.x) <= v.z * tanX + rx && std::abs(v.y) <= v.z * tanY + ry;
+    }
     /// The point on the screen, or none outside the view.
     std::optional<Vec2> OnScreen(Vec3 world) const {
-        const Vec3 s = camera->WorldToScreenPoint(world);
+        const Vec3 s = ToScreen(world);
         if (!(s.z > nearClip && s.z < farClip)) return std::nullopt;
         if (!pixels.Contains(Vec2(s))) return std::nullopt;
         return Vec2(s);
@@ -359,27 +403,16 @@ std::vector<SeenPerson> LookAround() {
     std::vector<SeenPerson> seen;
     Camera* camera = Camera::main();
     if (!camera) return seen;
-    View view;
-    view.camera = camera;
-    view.eye = camera->transform()->position();
-    view.pixels = camera->pixelRect();
-    view.nearClip = camera->nearClipPlane;
-    view.farClip = camera->farClipPlane;
+    View view(*camera);
     // The marksman's own rifle and bullets hide nothing of the street.
     view.mask = Physics::DefaultRaycastLayers;
-    for (const std::string* own :
-         {&game::StaticData::Player, &game::StaticData::PlayerBullet})
-        if (const int layer = Physics::NameToLayer(*own); layer >= 0) view.mask &= ~(1 << layer);
-    if (const int layer = Physics::NameToLayer("EnemyBullet"); layer >= 0)
-        view.mask &= ~(1 << layer);
-    const Vec3 forward = camera->transform()->forward();
+    for (const char* own : {"Player", "PlayerBullet", "EnemyBullet"})
+        if (const int layer = Physics::NameToLayer(own); layer >= 0) view.mask &= ~(1 << layer);
 
     for (FP_Enemy* person : PersonsOfTheLevel()) {
-        // Cheap culls first: beyond the far plane or behind the camera.
+        // The cheap cull first: a sphere round the standing or lying figure.
         const Vec3 root = person->transform()->position();
-        const Vec3 toRoot = root - view.eye;
-        if (glm::length(toRoot) > view.farClip + 2) continue;
-        if (glm::dot(toRoot, forward) < -2) continue;
+        if (!view.MayContain(root + Vec3(0, kFigureMiddle, 0), kFigureReach)) continue;
 
         const Pose pose = PoseOf(*person);
         const std::optional<Vec2> headOnScreen = view.OnScreen(pose.head);
@@ -395,7 +428,7 @@ std::vector<SeenPerson> LookAround() {
         p.id = IdOf(*person->gameObject());
         p.head = pose.head;
         p.chest = pose.chest;
-        const Vec3 s = camera->WorldToScreenPoint(pose.head), c = camera->WorldToScreenPoint(pose.chest);
+        const Vec3 s = view.ToScreen(pose.head), c = view.ToScreen(pose.chest);
         p.headOnScreen = Vec2(s);
         p.chestOnScreen = Vec2(c);
         p.headVisible = headOnScreen && view.Reaches(pose.head, *person);

@@ -269,6 +269,65 @@ TEST_F(SightTest, AFallenPersonIsSeenDown) {
     EXPECT_FALSE(s->alive);
 }
 
+TEST_F(SightTest, TheDrawingScreensWordsMeanTheSameLooksInEveryLanguage) {
+    const Lexicon english = Lexicon::FromGame();
+    for (const char* language : {"German", "ChineseSimplified", "Russian"}) {
+        ASSERT_TRUE(UI_Config::Instance->SetLang(language));
+        UserData::SetRecentLevel(8);
+        UIManager::CloseUIByID(UIID::UI_Main);
+        FP_Game::instance->SetTargetID(11);
+        Frames(2);
+        ASSERT_TRUE(UI_Draw::instance && Open(UIID::UI_Draw));
+        // The first clue shows once the screen has slid in.
+        const Text* info = UI_Draw::instance->m_Clue_Info_Text.Get();
+        ASSERT_NE(info, nullptr);
+        for (int i = 0; i < 180 && UI_Draw::instance->curClueNum < 1; ++i) Frames(1);
+        ASSERT_GE(UI_Draw::instance->curClueNum, 1);
+        const std::string shown = info->text;
+        const Lexicon words = Lexicon::FromGame();
+        const ClueData* clue = UI_Config::GetClueData(
+            UI_Draw::instance->clueList.at(size_t(UI_Draw::instance->curClueNum - 1)));
+        ASSERT_NE(clue, nullptr);
+        UI_Config::Instance->SetLang("English");
+        const std::vector<Look> meant = words.Meaning(shown);
+        EXPECT_EQ(meant.size(), 1u) << language << ": " << shown;
+        EXPECT_EQ(meant, english.Meaning(UI_Config::Instance->GetTxt_Clue(clue->info)))
+            << language << ": " << shown;
+        UIManager::CloseUIByID(UIID::UI_Draw);
+    }
+}
+
+TEST_F(SightTest, AWalkerIsSeenMovingAndAStanderStill) {
+    Build(7, 1);
+    FP_Enemy* walker = nullptr;
+    FP_Enemy* stander = nullptr;
+    for (int i = 0; i < 240 && !(walker && stander); ++i) {
+        Frames(1);
+        for (FP_Enemy* p : Persons()) {
+            if (!walker && p->personState == PersonState::Walk) walker = p;
+            if (!stander && p->personState == PersonState::Idle && p->curState == EnemyState::Stand)
+                stander = p;
+        }
+    }
+    ASSERT_NE(walker, nullptr);
+    auto speedOver = [&](FP_Enemy& p) {
+        std::optional<SeenPerson> s;
+        for (int i = 0; i < 6; ++i) {
+            Frames(1);
+            View(p, Facing(p), 4);
+            s = SeenNow(p);
+        }
+        return s ? glm::length(s->velocity) : -1.0f;
+    };
+    const float walking = speedOver(*walker);
+    EXPECT_GT(walking, 0.3f * walker->walkSpeed);
+    EXPECT_LT(walking, 2.0f * walker->walkSpeed);
+    if (stander) {
+        EXPECT_GE(speedOver(*stander), 0.0f);
+        EXPECT_LT(speedOver(*stander), 0.05f);
+    }
+}
+
 }  // namespace
 
 /// Over many seeded levels, no one but a target ever matches a group's revealed clues, and every
@@ -277,7 +336,7 @@ TEST_F(SightTest, AFallenPersonIsSeenDown) {
 TEST_F(SightTest, NoOneButATargetMatchesAcrossSeededLevels) {
     const char* longRun = std::getenv("SS_SIGHT_SWEEP_SEEDS");
     const int seeds = longRun ? std::max(1, std::atoi(longRun)) : 1;
-    int persons = 0, targets = 0, targetsMatched = 0, sharedLooks = 0;
+    int persons = 0, targets = 0, targetsMatched = 0, sharedLooks = 0, ruledOut = 0, cannotTell = 0;
     for (int seed = 0; seed < seeds; ++seed)
         for (int level = 2; level <= 30; ++level) {
             Random::InitState(1000 + uint64_t(seed) * 97 + uint64_t(level));
@@ -295,6 +354,8 @@ TEST_F(SightTest, NoOneButATargetMatchesAcrossSeededLevels) {
                 for (const auto& [g, clues] : groups) {
                     const Verdict v = Compare(*s, clues);
                     if (!p->isTarget) {
+                        ruledOut += v == Verdict::RuledOut;
+                        cannotTell += v == Verdict::CannotTell;
                         EXPECT_NE(v, Verdict::Matches)
                             << "level " << level << " seed " << seed << ": a person of kind "
                             << p->enemyType << " matches group " << g;
@@ -303,10 +364,12 @@ TEST_F(SightTest, NoOneButATargetMatchesAcrossSeededLevels) {
                         targetsMatched += v == Verdict::Matches;
                         EXPECT_EQ(v, Verdict::Matches) << "level " << level << " group " << g;
                     }
-                    // A revealed look that several texts name would let a person who wears
-                    // the other record pass by sight.
-                    for (const auto& looks : clues)
+                    // A revealed text with several looks, or a revealed look that several texts
+                    // name, would let a person who wears the other record pass by sight.
+                    for (const auto& looks : clues) {
+                        sharedLooks += looks.size() > 1;
                         for (const Look& l : looks) sharedLooks += lexicon.Naming(l).size() > 1;
+                    }
                 }
             }
         }
@@ -314,6 +377,7 @@ TEST_F(SightTest, NoOneButATargetMatchesAcrossSeededLevels) {
     EXPECT_GT(targets, 25);
     EXPECT_EQ(targetsMatched, targets);
     EXPECT_EQ(sharedLooks, 0) << "some revealed looks are named by several texts";
-    std::printf("sight sweep: %d seeds, %d persons looked at, %d targets in clear view\n", seeds,
-                persons, targets);
+    std::printf("sight sweep: %d seeds, %d persons looked at, %d targets in clear view; others "
+                "against each group: %d ruled out, %d cannot tell; %d revealed looks shared\n",
+                seeds, persons, targets, ruledOut, cannotTell, sharedLooks);
 }
