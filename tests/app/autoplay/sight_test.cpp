@@ -200,6 +200,17 @@ TEST_F(SightTest, WallsPeopleAndTurnedHeadsHideFeatures) {
     EXPECT_LT(blocker->distance, s->distance);
     EXPECT_EQ(LookAround().front().id, blocker->id) << "nearest first";
 
+    // From its left, the right hand is behind the body (whatever it holds), the left in sight.
+    other->transform()->SetPosition(other->transform()->position() + Vec3(0, 0, 50));
+    const Vec3 right = glm::normalize(glm::cross(Vec3(0, 1, 0), Facing(*target)));
+    View(*target, -right, 2.5f);
+    Eye()->SetPosition(AimPoint(*target, false) - right * 2.5f);
+    Eye()->LookAt(AimPoint(*target, false));
+    s = SeenNow(*target);
+    ASSERT_TRUE(s && s->chestVisible);
+    EXPECT_TRUE(s->seen[int(Feature::LeftHand)]);
+    EXPECT_FALSE(s->seen[int(Feature::RightHand)]);
+
     // From behind, the hair and the clothes show but the face does not.
     View(*target, -Facing(*target), 2.5f);
     s = SeenNow(*target);
