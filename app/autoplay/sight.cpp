@@ -8,7 +8,9 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "game/art/art_paths.h"
 #include "game/content/ui_config.h"
+#include "game/screens/ui_play.h"
 #include "game/world/fp_enemy.h"
 #include "game/world/fp_enemy_parts.h"
 #include "game/world/fp_game_tra.h"
@@ -261,6 +263,10 @@ struct View {
     float nearClip = 0, farClip = 0;
     float tanX = 1, tanY = 1;  ///< half the view's width and height at one metre
     int mask = 0;
+    /// While the scope is up, only its lens shows the street: a circle about the middle of the
+    /// screen, pixels (radius 0: the whole screen shows).
+    Vec2 lensCentre{0};
+    float lensRadius = 0;
 
     explicit View(const Camera& camera) {
         eye = camera.transform()->position();
@@ -293,6 +299,7 @@ struct View {
         const Vec3 s = ToScreen(world);
         if (!(s.z > nearClip && s.z < farClip)) return std::nullopt;
         if (!pixels.Contains(Vec2(s))) return std::nullopt;
+        if (lensRadius > 0 && glm::length(Vec2(s) - lensCentre) > lensRadius) return std::nullopt;
         return Vec2(s);
     }
     /// Whether a ray from the camera to the point meets nothing but this person on the way.
@@ -404,6 +411,13 @@ std::vector<SeenPerson> LookAround() {
     Camera* camera = Camera::main();
     if (!camera) return seen;
     View view(*camera);
+    // The scope's mask is a square picture as wide as the screen with the round lens in it.
+    if (const game::UI_Play* play = game::UI_Play::instance)
+        if (const GameObject* scope = play->m_Shooting_Obj.Get(); scope && scope->activeInHierarchy()) {
+            view.lensCentre = view.pixels.center();
+            view.lensRadius = std::min(view.pixels.width, view.pixels.height) *
+                              game::art::kScopeLensRadius / float(game::art::kScopeSpriteSize);
+        }
     // The marksman's own rifle and bullets hide nothing of the street.
     view.mask = Physics::DefaultRaycastLayers;
     for (const char* own : {"Player", "PlayerBullet", "EnemyBullet"})

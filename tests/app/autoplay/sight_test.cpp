@@ -250,6 +250,36 @@ TEST_F(SightTest, UnknownWordsMeanNothingAndPlainFiguresWearNoGarment) {
     EXPECT_GT(plain, 0);
 }
 
+TEST_F(SightTest, ThroughTheScopeOnlyTheLensShows) {
+    Build(7, 1);
+    FP_Enemy* p = Person(Others(), 0);
+    ASSERT_NE(p, nullptr);
+    View(*p, Facing(*p), 5);
+    Camera::main()->fieldOfView = 40;
+    const Vec3 chest = AimPoint(*p, false);
+    // Tip the view down until the person stands high on the screen, outside the lens but on the
+    // screen.
+    for (float drop = 0.1f; drop < 3; drop += 0.05f) {
+        Eye()->LookAt(chest - Vec3(0, drop, 0));
+        const std::optional<Vec2> off = OffCentre(Head(*p)), low = OffCentre(AimPoint(*p, false));
+        if (off && low && low->y > 560 && off->y < 900) break;
+    }
+    const std::optional<Vec2> off = OffCentre(AimPoint(*p, false));
+    ASSERT_TRUE(off && off->y > 560 && OffCentre(Head(*p))->y < 900);
+    std::optional<SeenPerson> s = SeenNow(*p);
+    ASSERT_TRUE(s && s->chestVisible && s->seen[int(Feature::Body)]) << "on the open screen";
+    UI_Play::instance->m_Shooting_Obj->SetActive(true);
+    // The legs may still show in the lens; everything above is behind the mask.
+    s = SeenNow(*p);
+    if (s) {
+        EXPECT_FALSE(s->chestVisible || s->headVisible);
+        for (Feature f : {Feature::Body, Feature::Face, Feature::Hair}) EXPECT_FALSE(s->seen[int(f)]);
+    }
+    UI_Play::instance->m_Shooting_Obj->SetActive(false);
+    s = SeenNow(*p);
+    EXPECT_TRUE(s && s->chestVisible);
+}
+
 TEST_F(SightTest, AFallenPersonIsSeenDown) {
     Build(7, 1);
     FP_Enemy* p = Person(Others(), 0);
