@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <span>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/physics/physics.h"
@@ -302,22 +304,40 @@ struct View {
         if (lensRadius > 0 && glm::length(Vec2(s) - lensCentre) > lensRadius) return std::nullopt;
         return Vec2(s);
     }
-    /// Whether a ray from the camera to the point meets nothing but this person on the way.
-    bool Reaches(Vec3 point, const FP_Enemy& person) const {
+    /// What a ray from the camera to the point meets first: none when something other than
+    /// this person is in the way; else the person's own part it strikes, or null when it meets
+    /// nothing before the point.
+    std::optional<const GameObject*> FirstOnTheWay(Vec3 point, const FP_Enemy& person) const {
         const Vec3 along = point - eye;
         const float length = glm::length(along);
-        if (!(length > 1e-4f)) return true;
+        if (!(length > 1e-4f)) return nullptr;
         RaycastHit hit;
         if (!Physics::Raycast(eye, along / length, length, mask, hit,
                               QueryTriggerInteraction::Ignore))
-            return true;
+            return nullptr;
         const GameObject* struck = hit.gameObject();
-        return struck && struck->GetComponentInParent<FP_Enemy>() == &person;
-    }
-    bool Sees(Vec3 point, const FP_Enemy& person) const {
-        return OnScreen(point) && Reaches(point, person);
+        if (!struck || struck->GetComponentInParent<FP_Enemy>() != &person) return std::nullopt;
+        return struck;
     }
 };
+
+/// The rag-doll parts on which each feature is drawn: where a ray to a feature's point may meet
+/// the person first with the feature still in sight.
+using PartNames = std::span<const std::string_view>;
+constexpr std::string_view kHeadParts[] = {FP_Enemy::kHeadPartName};
+constexpr std::string_view kBodyParts[] = {"Spine",      "Pelvis",     "UpperArm_L",
+                                           "LowerArm_L", "UpperArm_R", "LowerArm_R"};
+constexpr std::string_view kLegParts[] = {"Pelvis", "UpperLeg_L", "LowerLeg_L", "UpperLeg_R",
+                                          "LowerLeg_R"};
+constexpr std::string_view kRightArm[] = {"UpperArm_R", "LowerArm_R"};
+constexpr std::string_view kLeftArm[] = {"UpperArm_L", "LowerArm_L"};
+
+/// Whether the way to a feature's point shows it: nothing before the point, or one of its parts.
+bool Shows(const std::optional<const GameObject*>& way, PartNames parts) {
+    if (!way) return false;
+    if (!*way) return true;
+    return std::find(parts.begin(), parts.end(), std::string_view((*way)->name())) != parts.end();
+}
 
 /// Every person of the level, living or dead, whichever holder it is kept under.
 std::vector<FP_Enemy*> PersonsOfTheLevel() {
@@ -445,29 +465,37 @@ std::vector<SeenPerson> LookAround() {
         const Vec3 s = view.ToScreen(pose.head), c = view.ToScreen(pose.chest);
         p.headOnScreen = Vec2(s);
         p.chestOnScreen = Vec2(c);
-        p.headVisible = headOnScreen && view.Reaches(pose.head, *person);
-        p.chestVisible = chestOnScreen && view.Reaches(pose.chest, *person);
+        // The aim points count as reached when the ray meets this person first, wherever; a
+        // feature is seen only where the ray meets that feature's own parts (a hand behind the
+        // body, or legs behind an arm, are not seen there).
+        using Way = std::optional<const GameObject*>;
+        const Way toHead = headOnScreen ? view.FirstOnTheWay(pose.head, *person) : Way();
+        const Way toChest = chestOnScreen ? view.FirstOnTheWay(pose.chest, *person) : Way();
+        p.headVisible = bool(toHead);
+        p.chestVisible = bool(toChest);
         p.distance = glm::length(pose.chest - view.eye);
         p.alive = pose.standing;
         p.velocity = TrackVelocity(p.id, root);
 
         const Material* skin = person->m_Skin_Material.get();
-        if (p.chestVisible)
+        if (Shows(toChest, kBodyParts))
             p.seen[int(Feature::Body)] = GarmentAsDrawn(Feature::Body, person->m_Body_Obj.Get(), skin);
-        if (p.headVisible) {
+        if (Shows(toHead, kHeadParts)) {
             p.seen[int(Feature::Hair)] = TintedAsDrawn(Feature::Hair, person->m_Hair_Obj.Get());
             const Vec3 toEye = view.eye - pose.head;
             const float d = glm::length(toEye);
             if (d > 0 && glm::dot(pose.headForward, toEye / d) > kFacingDot)
                 p.seen[int(Feature::Face)] = TintedAsDrawn(Feature::Face, person->m_Facial_Obj.Get());
         }
-        if ((view.OnScreen(pose.legs[0]) && view.Reaches(pose.legs[0], *person)) ||
-            (view.OnScreen(pose.legs[1]) && view.Reaches(pose.legs[1], *person)))
+        auto legShows = [&](Vec3 leg) {
+            return view.OnScreen(leg) && Shows(view.FirstOnTheWay(leg, *person), kLegParts);
+        };
+        if (legShows(pose.legs[0]) || legShows(pose.legs[1]))
             p.seen[int(Feature::Legs)] = GarmentAsDrawn(Feature::Legs, person->m_Legs_Obj.Get(), skin);
-        if (rightInView && view.Reaches(pose.rightHand, *person))
+        if (rightInView && Shows(view.FirstOnTheWay(pose.rightHand, *person), kRightArm))
             p.seen[int(Feature::RightHand)] =
                 HandAsDrawn(Feature::RightHand, person->m_RightHand_Obj.Get());
-        if (leftInView && view.Reaches(pose.leftHand, *person))
+        if (leftInView && Shows(view.FirstOnTheWay(pose.leftHand, *person), kLeftArm))
             p.seen[int(Feature::LeftHand)] =
                 HandAsDrawn(Feature::LeftHand, person->m_LeftHand_Obj.Get());
         seen.push_back(std::move(p));
