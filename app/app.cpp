@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/autoplay/autoplay.h"
 #include "app/cli.h"
 #include "app/frame_loop.h"
 #include "app/replay.h"
@@ -57,12 +58,6 @@ int Run(const std::vector<std::string>& args) {
     if (opt.version) {
         std::printf("sketchshot %s\n", SS_VERSION);
         return 0;
-    }
-    if (opt.autoplay) {
-        std::fprintf(
-            stderr,
-            "sketchshot: --autoplay needs the level screens, which this build does not have yet\n");
-        return 2;
     }
 
     // A replay brings the session it was recorded in: seed, screen, language, network, the
@@ -157,7 +152,9 @@ int Run(const std::vector<std::string>& args) {
     // 1/60 s so that a seeded run (and its screenshots) repeats exactly.
     LoopSettings loop;
     loop.realTime = mode == Mode::Windowed;
-    loop.frames = opt.frames ? *opt.frames : (opt.seconds || loop.realTime ? INT64_MAX : 600);
+    // The automated player plays on until its levels are done (or a limit or signal stops it).
+    loop.frames = opt.frames ? *opt.frames
+                             : (opt.seconds || loop.realTime || opt.autoplay ? INT64_MAX : 600);
     loop.seconds = opt.seconds ? *opt.seconds : 1e300;
     loop.maxFps = opt.maxFps ? *opt.maxFps : (loop.realTime ? kDefaultMaxFps : 0);
     loop.screenshots = opt.screenshots;
@@ -173,14 +170,32 @@ int Run(const std::vector<std::string>& args) {
             record.events.push_back({startedFrames + 1, e});
         });
     }
+    std::unique_ptr<autoplay::Player> player;
+    if (opt.autoplay) {
+        player = std::make_unique<autoplay::Player>(
+            autoplay::Settings{.levels = opt.levels.value_or(0),
+                               .shotsDir = opt.autoplayShots,
+                               .seed = seed},
+            renderMode == RenderMode::Headless ? nullptr : renderer);
+        loop.afterFrame = [&](int64_t f) { player->AfterFrame(f); };
+        loop.finished = [&] { return player->Finished(); };
+    }
     size_t nextReplayed = 0;
     loop.beforeFrame = [&](int64_t f) {
         for (; nextReplayed < replay.events.size() && replay.events[nextReplayed].frame == f;
              ++nextReplayed)
             Input::Inject(replay.events[nextReplayed].event);
+        // Before startedFrames moves on: the recorder files its events under frame f too.
+        if (player) player->BeforeFrame(f);
         startedFrames = f;
     };
     const LoopResult ran = RunFrameLoop(*renderer, scene, loop);
+    if (player) {
+        std::printf("%s\n", player->Summary().c_str());
+        if (!player->picturesSaved())
+            std::fprintf(stderr, "sketchshot: some panel pictures could not be saved in %s\n",
+                         opt.autoplayShots.c_str());
+    }
     Input::SetInjectionObserver(nullptr);
     int replayExit = 0;
     if (recordFile.is_open() || replaying) {
@@ -219,7 +234,8 @@ int Run(const std::vector<std::string>& args) {
     if (std::optional<WindowPlacement> placed = renderer->windowPlacement())
         SaveWindowPlacement(session.dataDir() / kWindowStateFile, *placed);
     const int64_t frame = ran.frames;
-    const int exitCode = ran.exitCode ? ran.exitCode : replayExit;
+    int exitCode = ran.exitCode ? ran.exitCode : replayExit;
+    if (player && !player->picturesSaved() && !exitCode) exitCode = 1;
     const char* modeName = mode == Mode::Windowed    ? "windowed"
                            : mode == Mode::Offscreen ? "offscreen"
                                                      : "headless";

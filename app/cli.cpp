@@ -44,8 +44,14 @@ Modes (default: a window where there is a display, else an offscreen session):
   --headless              no window and no GL: logic only, a fixed 1/60 s per frame
   --offscreen             real rendering with no display (for screenshots)
   --ui-gallery            show the user-interface gallery instead of the game
-  --autoplay              play automatically through the real input path (not yet
-                          available: it needs the level screens)
+  --autoplay              play automatically, as a player does, through injected taps and
+                          drags: one line per level and a summary (headless, offscreen or
+                          in a window; it plays on until --levels, --frames, --seconds or
+                          Ctrl+C)
+  --levels N              with --autoplay: stop after N levels (each try of a level counts)
+  --autoplay-shots DIR    with --autoplay: save a PNG of each panel as it first appears in a
+                          level to DIR, numbered and named by panel (offscreen or windowed:
+                          a headless session has no pictures)
 
 Session:
   --frames N              stop after N frames (headless default: 600)
@@ -104,6 +110,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                                                       {"--max-fps", true},
                                                       {"--record", true},
                                                       {"--replay", true},
+                                                      {"--levels", true},
+                                                      {"--autoplay-shots", true},
                                                       {"-h", false}};
     bool lastWasScreenshot = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -187,6 +195,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (flag == "--record" || flag == "--replay") {
             if (value.empty()) return fail(flag + " needs a file path");
             (flag == "--record" ? o.recordPath : o.replayPath) = value;
+        } else if (flag == "--levels") {
+            int64_t n;
+            if (!ParseInt(value, n) || n < 1 || n > 1000000)
+                return fail("--levels needs a whole number from 1 to 1000000, not '" + value + "'");
+            o.levels = int(n);
+        } else if (flag == "--autoplay-shots") {
+            if (value.empty()) return fail("--autoplay-shots needs a folder");
+            o.autoplayShots = value;
         } else if (flag == "--log-level") {
             if (!engine::Log::ParseLevel(value, o.logLevel))
                 return fail("--log-level needs debug, info, warning, error or off, not '" + value +
@@ -205,6 +221,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (given) return fail(std::string(name) + " cannot go with --replay: the replay sets it");
         if (o.mode == Mode::Auto) o.mode = Mode::Headless;
     }
+    if (!o.autoplay && (o.levels || !o.autoplayShots.empty()))
+        return fail(std::string(o.levels ? "--levels" : "--autoplay-shots") +
+                    " goes with --autoplay");
+    if (o.autoplay && o.uiGallery) return fail("--autoplay and --ui-gallery exclude each other");
+    if (o.mode == Mode::Headless && !o.autoplayShots.empty())
+        return fail(
+            "--autoplay-shots needs pixels: use --offscreen (or a window) instead of --headless");
     if (o.mode == Mode::Headless && !o.screenshots.empty())
         return fail(
             "--screenshot needs pixels: use --offscreen (or a window) instead of --headless");

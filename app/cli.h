@@ -37,6 +37,8 @@ struct Options {
     engine::LogLevel logLevel = engine::LogLevel::Info;
     bool help = false, version = false;
     bool autoplay = false;
+    std::optional<int> levels;   ///< --levels: levels the automated player plays; empty: no limit
+    std::string autoplayShots;   ///< --autoplay-shots: a PNG of each panel it passes goes here
     bool uiGallery = false;
     std::string recordPath;  ///< --record: write the session's seed and input events here
     std::string replayPath;  ///< --replay: play a recorded session again

@@ -47,6 +47,7 @@ LoopResult RunFrameLoop(Renderer& renderer, Scene& scene, const LoopSettings& se
     int64_t& frame = result.frames;
     while (frame < settings.frames && Time::time() < settings.seconds - 1e-9) {
         if (StopRequested()) break;
+        if (settings.finished && settings.finished()) break;
         if (!renderer.PumpEvents()) break;
         if (Device::isPaused()) {
             // Nothing moves while the player is away: no frame runs and the loop sleeps until
@@ -69,6 +70,7 @@ LoopResult RunFrameLoop(Renderer& renderer, Scene& scene, const LoopSettings& se
         // Screenshots are taken before Present: a window's swap may discard the frame.
         for (const Screenshot& shot : settings.screenshots)
             if (shot.atFrame == frame) saveShot(shot);
+        if (settings.afterFrame) settings.afterFrame(frame);
         renderer.Present();
         if (frame == 1)
             Log::Debug("first frame presented ",

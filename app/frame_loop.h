@@ -28,6 +28,11 @@ struct LoopSettings {
     /// Called with each frame's number (1 = the first) just before the frame runs, after the
     /// window's events: where a replay injects its events. = none
     std::function<void(int64_t frame)> beforeFrame;
+    /// Called with each frame's number once it is drawn, before it is shown: where pictures of
+    /// it are taken. = none
+    std::function<void(int64_t frame)> afterFrame;
+    /// Asked before each frame: true ends the session there. = never
+    std::function<bool()> finished;
 };
 
 struct LoopResult {

@@ -234,6 +234,88 @@ TEST_F(OffscreenTest, AssetsOutliveTheirRendererAndDrawAgainUnderTheNextOne) {
     EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 0, 0, 255));
 }
 
+// A source of solid pixels that counts its reads (and can be made to fail).
+class CountingSource : public TexturePixelSource {
+public:
+    CountingSource(int w, int h, std::array<uint8_t, 4> rgba) : w_(w), h_(h), rgba_(rgba) {}
+    bool Read(std::vector<uint8_t>& px) const override {
+        ++reads;
+        if (fail) return false;
+        px.clear();
+        for (int i = 0; i < w_ * h_; ++i) px.insert(px.end(), rgba_.begin(), rgba_.end());
+        return true;
+    }
+    mutable int reads = 0;
+    bool fail = false;
+
+private:
+    int w_, h_;
+    std::array<uint8_t, 4> rgba_;
+};
+
+TEST_F(OffscreenTest, ATextureFromASourceLetsItsPixelsGoOnceUploadedAndReadsThemAgainWhenAsked) {
+    auto source = std::make_shared<CountingSource>(4, 4, std::array<uint8_t, 4>{0, 255, 0, 255});
+    auto tex = Texture::FromSource(4, 4, source);
+    EXPECT_FALSE(tex->holdsPixels()) << "nothing is read before it is needed";
+    EXPECT_EQ(source->reads, 0);
+    auto mat = std::make_shared<Material>(Vec4(1), ShaderKind::Unlit);
+    mat->mainTexture = tex;
+    GameObject::Create("box")->AddComponent<MeshRenderer>(meshes::Box(), mat);
+    EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 0, 255, 0));
+    EXPECT_EQ(source->reads, 1);
+    EXPECT_FALSE(tex->holdsPixels()) << "the GPU holds the picture: the CPU copy is let go";
+    EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 0, 255, 0)) << "and it still draws";
+    EXPECT_EQ(source->reads, 1) << "an unchanged texture is not read again";
+
+    // Whoever needs the pixels gets them, read again from the source.
+    ASSERT_EQ(tex->pixels().size(), size_t(4 * 4 * 4));
+    EXPECT_EQ(tex->pixels()[1], 255);
+    EXPECT_EQ(source->reads, 2);
+    // Changed pixels are the texture's own from then on, kept after the upload.
+    for (size_t i = 0; i < tex->mutablePixels().size(); i += 4) tex->mutablePixels()[i] = 255;
+    tex->MarkDirty();
+    EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 255, 255, 0));
+    EXPECT_TRUE(tex->holdsPixels());
+    EXPECT_FALSE(tex->rereadable());
+    EXPECT_FALSE(tex->ReleasePixels());
+
+    // Under a new renderer a let-go picture is read again for its new upload.
+    auto again = Texture::FromSource(4, 4, source);
+    mat->mainTexture = again;
+    EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 0, 255, 0));
+    renderer.reset();
+    renderer = Renderer::Create({.mode = RenderMode::Offscreen, .width = W, .height = H});
+    ASSERT_TRUE(renderer) << Renderer::LastErrorMessage();
+    const int before = source->reads;
+    EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 0, 255, 0));
+    EXPECT_EQ(source->reads, before + 1);
+    EXPECT_FALSE(again->holdsPixels());
+}
+
+TEST(TextureSourceTest, APictureItsSourceCannotGiveIsTransparentWithALogLine) {
+    fixtures::LogCapture log;
+    auto source = std::make_shared<CountingSource>(2, 3, std::array<uint8_t, 4>{9, 9, 9, 9});
+    source->fail = true;
+    auto tex = Texture::FromSource(2, 3, source);
+    ASSERT_EQ(tex->pixels().size(), size_t(2 * 3 * 4));
+    EXPECT_EQ(std::count(tex->pixels().begin(), tex->pixels().end(), 0), 2 * 3 * 4);
+    EXPECT_TRUE(log.Contains("could not be read from its source"));
+    // A copy shares the source, not the pixels it has not read.
+    source->fail = false;
+    tex->ReleasePixels();
+    Texture copy(*tex);
+    EXPECT_FALSE(copy.holdsPixels());
+    EXPECT_EQ(copy.pixels()[0], 9);
+}
+
+TEST(TextureSourceTest, ARenderTexturesColourHoldsNoCpuPixelsButKeepsItsSize) {
+    RenderTexture rt(640, 360);
+    EXPECT_EQ(rt.colorTexture()->width(), 640);
+    EXPECT_EQ(rt.colorTexture()->height(), 360);
+    EXPECT_TRUE(rt.colorTexture()->pixels().empty());
+    EXPECT_FALSE(rt.colorTexture()->holdsPixels());
+}
+
 TEST_F(OffscreenTest, RenderTextureReceivesTheCameraImageAndShowsUprightInTheInterface) {
     auto rt = std::make_shared<RenderTexture>(32, 32);
     camera->targetTexture = rt;
