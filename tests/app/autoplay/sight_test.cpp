@@ -338,6 +338,54 @@ TEST_F(SightTest, TheDrawingScreensWordsMeanTheSameLooksInEveryLanguage) {
     }
 }
 
+TEST_F(SightTest, RecordsThatShareATextOrALookAreAllKept) {
+    Build(7, 1);
+    const auto original = UI_Config::clueConfig;
+    const std::string red = UI_Config::Instance->GetTxt_Clue("clue_body_tshirt_red");
+    ASSERT_FALSE(red.empty());
+    const Look redShirt = Lexicon::FromGame().Meaning(red).at(0);
+    ClueConfig changed = *original;
+    auto add = [&](int id, int type, int mesh, int texture, int materialType, int color,
+                   const char* info) {
+        changed.clues.push_back(ClueData{.id = id, .type = type, .mesh = mesh, .texture = texture,
+                                         .materialType = materialType, .color = color,
+                                         .info = info});
+    };
+    add(0, 0, 2, 0, 2, 3, "clue_body_tshirt_red");          // id 0: names nothing
+    add(901, 0, 1, 0, 2, 9, "clue_body_tshirt_red");        // the same words, a purple shirt
+    add(902, 0, 1, 0, 2, 3, "clue_test_scarlet");           // other words, the red shirt's look
+    add(903, 0, 1, 99, 2, 3, "clue_test_scarlet");          // a pattern outside the list
+    add(904, 1, 1, 0, 0, 99, "clue_test_scarlet");          // a colour outside the list
+    add(905, 4, 0, 0, 0, 0, "clue_test_empty_hand");        // an empty right hand
+    UI_Config::Instance->cluetxt["clue_test_scarlet"] = "Wears a scarlet T-shirt.";
+    UI_Config::Instance->cluetxt["clue_test_empty_hand"] = "Carries nothing in the right hand.";
+    ContentTables::clueConfig = std::make_shared<const ClueConfig>(changed);
+    const Lexicon lexicon = Lexicon::FromGame();
+    ContentTables::clueConfig = original;
+
+    const std::vector<Look> shirts = lexicon.Meaning(red);
+    ASSERT_EQ(shirts.size(), 2u);
+    EXPECT_EQ(shirts[0], redShirt);
+    EXPECT_NE(shirts[1], redShirt);
+    EXPECT_EQ(shirts[1].mesh, redShirt.mesh);
+    EXPECT_EQ(lexicon.Meaning("Wears a scarlet T-shirt."), std::vector<Look>{redShirt});
+    EXPECT_EQ(lexicon.Naming(redShirt),
+              (std::vector<std::string>{red, "Wears a scarlet T-shirt."}));
+    const std::vector<Look> empty = lexicon.Meaning("Carries nothing in the right hand.");
+    ASSERT_EQ(empty.size(), 1u);
+    EXPECT_EQ(empty[0].feature, Feature::RightHand);
+    EXPECT_EQ(empty[0].mesh, nullptr);
+
+    // A text with two looks matches a person who wears either of them.
+    SeenPerson purple;
+    purple.seen[int(Feature::Body)] = shirts[1];
+    EXPECT_EQ(Compare(purple, {shirts}), Verdict::Matches);
+    EXPECT_EQ(Compare(purple, {{redShirt}}), Verdict::RuledOut);
+    EXPECT_EQ(Compare(purple, {shirts, empty}), Verdict::CannotTell);
+    purple.seen[int(Feature::RightHand)] = empty[0];
+    EXPECT_EQ(Compare(purple, {shirts, empty}), Verdict::Matches);
+}
+
 TEST_F(SightTest, AWalkerIsSeenMovingAndAStanderStill) {
     Build(7, 1);
     FP_Enemy* walker = nullptr;
