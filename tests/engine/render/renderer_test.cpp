@@ -81,6 +81,67 @@ TEST_F(OffscreenTest, CullingMaskAndViewportRectLimitWhatACameraDraws) {
     EXPECT_TRUE(ColourIs(At(px, W / 4, H / 2), 0, 0, 0));        // untouched frame clear
 }
 
+// A camera told that only part of its view shows (a scope's lens) draws the same picture
+// there, leaves the rest as cleared and culls what lies wholly outside, skinned bodies too.
+TEST_F(OffscreenTest, VisibleRectKeepsThePictureInsideAndDropsWhatIsOutside) {
+    camera->backgroundColor = {0, 0, 1, 1};
+    RenderSettings::fog = true;
+    RenderSettings::fogStartDistance = 3;
+    RenderSettings::fogEndDistance = 9;
+    GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetEulerAngles({30, 20, 0});
+    auto lit = std::make_shared<Material>(Vec4(0.9f, 0.6f, 0.3f, 1));
+    lit->flatShading = true;
+    // A large sphere across the middle, a small box in the lower left corner and a skinned
+    // box in the upper right one.
+    GameObject* ball = GameObject::Create("ball");
+    ball->AddComponent<MeshRenderer>(meshes::Sphere(1.4f, 24, 16), lit);
+    AddMesh(meshes::Box({0.4f, 0.4f, 0.4f}), {1, 0, 0, 1}, {-1.3f, -2.6f, 0});
+    Transform* bone = GameObject::Create("bone")->transform();
+    auto boxMesh = meshes::Box({0.4f, 0.4f, 0.4f});
+    boxMesh->boneWeights.assign(boxMesh->positions.size(), BoneWeight{});
+    GameObject::Create("body")
+        ->AddComponent<SkinnedMeshRenderer>(
+            boxMesh, std::make_shared<Material>(Vec4(0, 1, 0, 1), ShaderKind::Unlit))
+        ->SetBonesAtCurrentPose({bone});
+    bone->SetPosition({1.3f, 2.6f, 0});
+    const Vec3 red = camera->WorldToScreenPoint({-1.3f, -2.6f, -0.2f});
+    const Vec3 green = camera->WorldToScreenPoint({1.3f, 2.6f, -0.2f});
+
+    const auto whole = Frame();
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 3);
+    // Both corners' objects show (through the fog).
+    ASSERT_GT(At(whole, int(red.x), int(red.y)).r, 150);
+    ASSERT_GT(At(whole, int(green.x), int(green.y)).g, 150);
+
+    const Rect shown{20.4f, 50.6f, 55, 60};  // partial pixels count as shown
+    camera->visibleRect = shown;
+    const auto part = Frame();
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 1);  // the corners' objects are culled
+    int inside = 0, differ = 0, outside = 0, notClear = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const bool in = x >= 20 && x < 76 && y >= 50 && y < 111;
+            const Rgba a = At(part, x, y), b = At(whole, x, y);
+            if (in) {
+                ++inside;
+                differ += a.r != b.r || a.g != b.g || a.b != b.b;
+            } else {
+                ++outside;
+                notClear += !Near(a, 0, 0, 255, 0);
+            }
+        }
+    EXPECT_EQ(differ, 0) << "of " << inside << " pixels inside";
+    EXPECT_EQ(notClear, 0) << "of " << outside << " pixels outside";
+
+    // All of the view (or more) is as none; none of it draws nothing but the clear.
+    camera->visibleRect = {-10, -10, W + 20, H + 20};
+    EXPECT_EQ(Frame(), whole);
+    camera->visibleRect = {W + 5.0f, 0, 10, 10};
+    const auto none = Frame();
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 0);
+    EXPECT_EQ(Count(none, 0, 0, 255), W * H);
+}
+
 TEST_F(OffscreenTest, LitSurfaceFacingTheLightIsBrighterThanAmbientAloneAndFogTakesItsColour) {
     RenderSettings::ambientLight = {0.2f, 0.2f, 0.2f, 1};
     AddMesh(meshes::Box(), {1, 1, 1, 1}, {0, 0, 0}, ShaderKind::Lit);
