@@ -112,7 +112,7 @@ struct Player::State {
     std::string pictureDue;
     int advertFrames = 0;
     bool advertPictured = false;
-    bool drawSeen = false;
+    bool choosingSeen = false;
 
     // ---- What was read on the drawing screen ----
     std::optional<Lexicon> lexicon;
@@ -120,6 +120,7 @@ struct Player::State {
     int drawGroup = 0;
     bool drawOpen = false;
     int strokesDue = 0;
+    bool counterGone = true;
 
     // ---- The level being played ----
     bool playing = false;
@@ -207,16 +208,16 @@ struct Player::State {
     /// Notes the panels on screen and picks the picture due; true while a panel that has just
     /// appeared waits for its picture (the player looks at it first).
     bool NotePanels() {
-        // A level's pictures start when its drawing screen opens.
-        const bool drawing = IsOpen(UIID::UI_Draw);
-        if (drawing && !drawSeen) {
+        // A level's pictures start when its target is chosen or its drawing screen opens.
+        const bool choosing = IsOpen(UIID::UI_SelectTarget) || IsOpen(UIID::UI_Draw);
+        if (choosing && !choosingSeen) {
             pictured.clear();
             openFor.clear();
             advertPictured = false;
             // For the report and the pictures' names: the level the profile is on.
             level = game::UserData::GetRecentLevel();
         }
-        drawSeen = drawing;
+        choosingSeen = choosing;
         if (settings.shotsDir.empty() || !renderer) return false;
         if (AdvertShowing()) {
             if (advertPictured) return false;
@@ -455,18 +456,25 @@ struct Player::State {
             clueTexts.clear();
             drawGroup = 0;
             strokesDue = 0;
+            counterGone = true;
             if (!lexicon) lexicon = Lexicon::FromGame();
         }
         // A clue is read once its counter shows (the dialog has settled): "2/3" is the second
-        // of three.
+        // of three. After a next-clue or next-target tap the old counter is still up for a
+        // moment: the next reading waits until it has gone.
         int of = 0;
+        const bool counterShown = Shown(draw->m_ClueNum_Obj.Get());
+        if (!counterShown) counterGone = true;
         const std::optional<int> nth = NumberIn(Read(draw->m_ClueNum_Text.Get()), &of);
-        if (nth && Shown(draw->m_ClueNum_Obj.Get())) {
+        if (nth && *nth >= 1 && counterShown && counterGone) {
             if (int(clueTexts.size()) <= drawGroup) clueTexts.resize(drawGroup + 1);
             std::vector<std::string>& read = clueTexts[drawGroup];
-            if (int(read.size()) < *nth) {
-                read.resize(*nth);
+            if (int(read.size()) < *nth) read.resize(*nth);
+            if (read[*nth - 1].empty()) {
                 read[*nth - 1] = Read(draw->m_Clue_Info_Text.Get());
+                Log::Debug("autoplay: group ", drawGroup + 1, " clue ", *nth, "/", of, " reads \"",
+                           read[*nth - 1], "\" (", lexicon->Meaning(read[*nth - 1]).size(),
+                           " looks)");
                 strokesDue = 1 + std::uniform_int_distribution<int>(0, 1)(rng);
             }
         }
@@ -478,9 +486,13 @@ struct Player::State {
             Queue(Step::Wait, {}, 4);
             return;
         }
-        if (TapIfStill(WithWords(buttons, Words("txt_draw_next_clue")))) return;
+        if (TapIfStill(WithWords(buttons, Words("txt_draw_next_clue")))) {
+            counterGone = false;
+            return;
+        }
         if (TapIfStill(WithWords(buttons, Words("txt_draw_next_target")))) {
             ++drawGroup;
+            counterGone = false;
             return;
         }
         TapIfStill(WithWords(buttons, Words("txt_draw_finish")));
@@ -736,6 +748,7 @@ struct Player::State {
         if (matches && inTheOpen && glm::length(*d) < 2.5f && aimFrames > 20 &&
             LineClear(seen, *p) && !play->isLaunchCooling) {
             Inject(Step::Up, finger);
+            Log::Debug("autoplay: fires at person ", targetId, " ", p->distance, " m away");
             ++shots;
             lastShot = Time::time();
             SetAim(Aim::Fired);
