@@ -38,6 +38,7 @@ constexpr double kFailAfterShotSeconds = 3;  // a fail this soon after a shot: t
 // Where a finger may rest while it steers: clear of the edge bands that pan on their own, the
 // target strip at the top and the buttons at the bottom.
 constexpr float kFingerLeft = 160, kFingerRight = 920, kFingerBottom = 250, kFingerTop = 1500;
+constexpr float kScopeFingerLeft = 120, kScopeFingerRight = 960;
 // A place with nothing of the interface on it (the middle, a little high), on the reference
 // screen; scaled to the real one.
 const Vec2 kOpenGround{540, 1060};
@@ -128,7 +129,12 @@ struct Player::State {
     double started = 0;
     int shots = 0, kills = 0;
     double lastShot = -1e9;
-    bool wantRestart = false;
+    // Restarting the level from the pause panel: asked for, and the fresh try to begin.
+    bool restartPending = false, wantRestart = false, freshTry = false;
+    int restarts = 0;
+    std::string restartWhy;
+    double tryStarted = 0, lastProgress = 0;
+    int killsBeforeTry = 0;
     std::string lossReason;
     std::map<std::pair<int, Feature>, int> unseen;  // (group, feature) never told apart
 
@@ -263,7 +269,15 @@ struct Player::State {
         started = Time::time();
         shots = kills = 0;
         lastShot = -1e9;
-        lossReason.clear();
+        restarts = 0;
+        restartWhy.clear();
+        BeginTry();
+    }
+    /// A fresh try of the level: the persons are placed anew, nobody is known yet.
+    void BeginTry() {
+        tryStarted = lastProgress = Time::time();
+        killsBeforeTry = kills;
+        freshTry = false;
         unseen.clear();
         ruledOut.clear();
         lookedAt.clear();
@@ -285,6 +299,8 @@ struct Player::State {
         char secs[32];
         std::snprintf(secs, sizeof secs, "%.1f s", Time::time() - started);
         line += won ? std::string("won in ") + secs : "lost after " + std::string(secs) + ": " + why;
+        if (restarts)
+            line += " (" + Plural(restarts, "restart", "restarts") + " on the way: " + restartWhy + ")";
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     }
@@ -366,8 +382,11 @@ struct Player::State {
         if (IsOpen(UIID::UI_Pause)) {
             const bool restart = wantRestart;
             if (TapIfStill(WithWords(buttons, Words(restart ? "txt_pause_restart"
-                                                            : "txt_pause_resume"))))
+                                                            : "txt_pause_resume"))) &&
+                restart) {
                 wantRestart = false;
+                freshTry = true;
+            }
             return;
         }
         if (IsOpen(UIID::UI_Fail)) {
@@ -429,7 +448,8 @@ struct Player::State {
             const int reward = NumberIn(Read(win->m_LevelReward_Text.Get())).value_or(0);
             const int heads = NumberIn(Read(win->m_HeadshotReward_Text.Get())).value_or(0);
             const int multiplier = std::max(1, game::FP_Game::instance ? game::FP_Game::instance->totalVar : 1);
-            EndLevel(true, reward / (perHit * multiplier), heads / (perHead * multiplier), "");
+            EndLevel(true, killsBeforeTry + reward / (perHit * multiplier),
+                     heads / (perHead * multiplier), "");
         }
         if (!claimed && claim && triple) {
             // Now and then a video for triple gold; if none plays, the plain claim.
@@ -511,8 +531,12 @@ struct Player::State {
         const float f = cam->pixelHeight() * 0.5f / std::tan(glm::radians(cam->fieldOfView) * 0.5f);
         return f / std::max(distance, 0.5f);
     }
-    bool FingerFree(Vec2 p) const {
-        const Vec2 lo = Scaled({kFingerLeft, kFingerBottom}), hi = Scaled({kFingerRight, kFingerTop});
+    /// Whether the finger may go to `p`. Through the scope it cannot lift to take a new grip
+    /// (that would fire), so it may go anywhere up and down; only the left and right edge bands
+    /// turn the view by themselves.
+    bool FingerFree(Vec2 p, bool scope) const {
+        const Vec2 lo = Scaled({scope ? kScopeFingerLeft : kFingerLeft, scope ? 30 : kFingerBottom});
+        const Vec2 hi = Scaled({scope ? kScopeFingerRight : kFingerRight, scope ? 1890 : kFingerTop});
         return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
     }
     static const SeenPerson* Find(const std::vector<SeenPerson>& seen, uint64_t id) {
@@ -531,16 +555,30 @@ struct Player::State {
         if (p.headVisible) return {p.head, true};
         return {p.chest, false};
     }
-    /// Nobody else stands in the way of a shot at `p` through the middle of the screen.
+    /// Nobody else stands in the way of a shot at `p` through the middle of the screen, in
+    /// front or behind: a bullet goes on through a person it strikes, and the camera's ray
+    /// beyond a falling target finds whoever stands further along it.
     bool LineClear(const std::vector<SeenPerson>& seen, const SeenPerson& p) const {
         const Vec2 mid = Screen() * 0.5f;
+        const float speed = BulletSpeed();
         for (const SeenPerson& q : seen) {
-            if (q.id == p.id || !q.alive || q.distance > p.distance + 1.5f) continue;
-            const float r = 0.6f * PixelsPerMetre(q.distance) + 6;
-            if (glm::length(q.chestOnScreen - mid) < r || glm::length(q.headOnScreen - mid) < r)
+            if (q.id == p.id || !q.alive) continue;
+            // The figure on the screen, from its feet to over its head, as wide as a person
+            // with a margin, widened by the way it walks while the bullet flies to it.
+            const float ppm = PixelsPerMetre(q.distance);
+            const float lead = glm::length(q.velocity) * (q.distance / speed + 0.15f) * ppm;
+            const float halfWidth = 0.5f * ppm + 8 + lead;
+            const float headRoom = 0.3f * ppm + 8 + lead;
+            const float top = std::max(q.headOnScreen.y, q.chestOnScreen.y) + headRoom;
+            const float bottom = q.chestOnScreen.y - 1.4f * ppm - 8 - lead;
+            if (std::abs(q.chestOnScreen.x - mid.x) < halfWidth && mid.y < top && mid.y > bottom)
                 return false;
         }
         return true;
+    }
+    static float BulletSpeed() {
+        return game::FP_Player::instance ? std::max(game::FP_Player::instance->bulletSpeed, 1.0f)
+                                         : 100.0f;
     }
 
     void OnPlay(const std::vector<SeenButton>& buttons) {
@@ -549,6 +587,9 @@ struct Player::State {
         if (!playing) {
             if (!Shown(play->m_StartShooting_Img_Obj.Get()) && !down) return;
             StartLevel();
+        } else if (freshTry) {
+            if (!Shown(play->m_StartShooting_Img_Obj.Get())) return;
+            BeginTry();
         }
         if (!lexicon) lexicon = Lexicon::FromGame();
         // Kills as the strip shows them.
@@ -557,6 +598,7 @@ struct Player::State {
             if (strip[g].first > counted[g]) {
                 kills += strip[g].first - counted[g];
                 counted[g] = strip[g].first;
+                lastProgress = Time::time();
             }
         ++aimFrames;
         const bool reloading = Shown(play->m_RefreshBullet_Slider ? play->m_RefreshBullet_Slider->gameObject() : nullptr);
@@ -570,10 +612,28 @@ struct Player::State {
                     return;
                 }
                 if (reloading || !closedLayout) return;  // zooming out or reloading: wait
-                if (Time::time() - started > settings.levelSeconds) {
+                if (restartPending) {
+                    // Restart from the pause panel: the same clues, everyone placed anew.
+                    if (TapIfStill(WithPicture(buttons, game::art::kIconPause))) {
+                        restartPending = false;
+                        wantRestart = true;
+                    }
+                    return;
+                }
+                const double now = Time::time();
+                if (now - started > settings.levelSeconds) {
+                    if (Log::Level() <= LogLevel::Debug) DescribeView();
                     EndLevel(false, kills, 0, "out of time (" + NeverSeen() + ")");
-                    wantRestart = true;
-                    TapIfStill(WithPicture(buttons, game::art::kIconPause));
+                    restartPending = true;
+                    return;
+                }
+                if (now - lastProgress > settings.trySeconds) {
+                    // Nobody left here who can be told to be a target (someone stands with the
+                    // clue turned away for good): a fresh placement may show it.
+                    if (Log::Level() <= LogLevel::Debug) DescribeView();
+                    ++restarts;
+                    restartWhy = NeverSeen();
+                    restartPending = true;
                     return;
                 }
                 const uint64_t next = Choose();
@@ -599,13 +659,13 @@ struct Player::State {
                     SetAim(Aim::Look);
                     return;
                 }
-                if (glm::length(*d) < 60 && aimFrames > 20) {
+                if (glm::length(*d) < 25 && aimFrames > 20) {
                     Queue(Step::Up, finger, 2);
                     SetAim(Aim::ZoomPress);
                     return;
                 }
                 const Vec2 to = finger + glm::clamp(*d * 0.5f, Vec2(-30), Vec2(30));
-                if (!FingerFree(to)) {
+                if (!FingerFree(to, false)) {
                     Queue(Step::Up, finger, 1);
                     Queue(Step::Down, Scaled(kOpenGround), 1);
                     return;
@@ -696,6 +756,24 @@ struct Player::State {
         return best;
     }
 
+    /// The persons in view and what is known of them (a debug log line each).
+    void DescribeView() {
+        std::vector<int> index;
+        const auto groups = OpenGroups(index);
+        Log::Debug("autoplay: ", ruledOut.size(), " ruled out; in view now:");
+        for (const SeenPerson& p : LookAround()) {
+            std::string seen, verdicts;
+            for (int f = 0; f < kFeatureCount; ++f) seen += p.seen[f] ? "+" : "-";
+            for (const auto& g : groups) {
+                const Verdict v = Compare(p, g);
+                verdicts += v == Verdict::Matches ? "M" : v == Verdict::RuledOut ? "R" : "?";
+            }
+            Log::Debug("autoplay:   person ", p.id, " at ", p.distance, " m, screen ",
+                       p.chestOnScreen.x, ",", p.chestOnScreen.y, " seen ", seen, " verdicts ",
+                       verdicts, p.alive ? "" : " fallen", ruledOut.count(p.id) ? " ruled out" : "");
+        }
+    }
+
     /// Nobody to look at here: turn the view along the street, sweeping from side to side.
     void Pan() {
         // Two turns right, then four left, four right, …: about 25 degrees each.
@@ -741,8 +819,8 @@ struct Player::State {
         else velocity = Vec3(0);
         tracked = true;
         lastPoint = point;
-        const float speed = game::FP_Player::instance ? std::max(game::FP_Player::instance->bulletSpeed, 1.0f) : 100;
-        const float flight = glm::length(point - Camera::main()->transform()->position()) / speed;
+        const float flight =
+            glm::length(point - Camera::main()->transform()->position()) / BulletSpeed();
         const std::optional<Vec2> d = OffCentre(point + velocity * (flight + 1.0f / 60));
         if (!d) return SetAim(Aim::Abort);
         if (matches && inTheOpen && glm::length(*d) < 2.5f && aimFrames > 20 &&
@@ -755,7 +833,7 @@ struct Player::State {
             return;
         }
         const Vec2 to = finger + glm::clamp(*d * 0.5f, Vec2(-30), Vec2(30));
-        if (!FingerFree(to) || aimFrames > 600) {
+        if (!FingerFree(to, true) || aimFrames > 600) {
             lookedAt[targetId] = Time::time();
             return SetAim(Aim::Abort);
         }
