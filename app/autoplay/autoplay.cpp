@@ -22,6 +22,7 @@
 #include "game/screens/ui_play.h"
 #include "game/screens/ui_win.h"
 #include "game/ui/ui_manager.h"
+#include "game/world/fp_camera_pos.h"
 #include "game/world/fp_game.h"
 #include "game/world/fp_player.h"
 
@@ -33,7 +34,9 @@ namespace {
 
 constexpr int kSettleFrames = 6;          // after a tap, before looking again
 constexpr int kPictureDelayFrames = 75;   // a panel's picture waits for its opening to settle
-constexpr double kRecheckSeconds = 12;    // a person who could not be told apart is looked at again
+constexpr double kRecheckSeconds = 6;    // a person who could not be told apart is looked at again
+constexpr int kLooksAtTheStill = 3;       // … unless it stood still through this many looks
+constexpr int kEmptyPans = 10;            // turns with nobody to look at before a try is given up
 constexpr double kFailAfterShotSeconds = 3;  // a fail this soon after a shot: that shot did it
 // Where a finger may rest while it steers: clear of the edge bands that pan on their own, the
 // target strip at the top and the buttons at the bottom.
@@ -42,6 +45,9 @@ constexpr float kScopeFingerLeft = 120, kScopeFingerRight = 960;
 // A place with nothing of the interface on it (the middle, a little high), on the reference
 // screen; scaled to the real one.
 const Vec2 kOpenGround{540, 1060};
+// Where a new grip through the scope presses: the middle of the screen.
+const Vec2 kScopeGrip{540, 960};
+constexpr int kScopeRegrips = 4;  // new grips through the scope on one person at most
 
 const char* FeatureName(Feature f) {
     switch (f) {
@@ -153,6 +159,9 @@ struct Player::State {
     bool tracked = false;
     std::set<uint64_t> ruledOut;
     std::map<uint64_t, double> lookedAt;
+    std::map<uint64_t, int> looks;  // how often a person was looked at without telling
+    int emptyPans = 0;              // turns of the view in a row with nobody to look at
+    int regrips = 0;                // new grips through the scope on the person looked at
     int panStep = 0;
     float lastFov = 0;
     int steadyFov = 0;
@@ -281,6 +290,8 @@ struct Player::State {
         unseen.clear();
         ruledOut.clear();
         lookedAt.clear();
+        looks.clear();
+        emptyPans = 0;
         counted = {};
         aim = Aim::Look;
         aimFrames = 0;
@@ -544,7 +555,8 @@ struct Player::State {
             if (p.id == id) return &p;
         return nullptr;
     }
-    void SetAim(Aim a) {
+    void SetAim(Aim a, const char* why = nullptr) {
+        if (why) Log::Debug("autoplay: person ", targetId, ": ", why);
         aim = a;
         aimFrames = 0;
         tracked = false;
@@ -627,7 +639,7 @@ struct Player::State {
                     restartPending = true;
                     return;
                 }
-                if (now - lastProgress > settings.trySeconds) {
+                if (now - lastProgress > settings.trySeconds || emptyPans >= kEmptyPans) {
                     // Nobody left here who can be told to be a target (someone stands with the
                     // clue turned away for good): a fresh placement may show it.
                     if (Log::Level() <= LogLevel::Debug) DescribeView();
@@ -638,11 +650,20 @@ struct Player::State {
                 }
                 const uint64_t next = Choose();
                 if (next) {
+                    emptyPans = 0;
+                    Log::Debug("autoplay: looks at person ", next);
                     targetId = next;
+                    regrips = 0;
                     SetAim(Aim::Rough);
                     Inject(Step::Down, Scaled(kOpenGround));
                     return;
                 }
+                // Turns with nobody to look at count towards giving the try up only while nobody
+                // seen before waits to be looked at again.
+                bool waiting = false;
+                for (const auto& [id, at] : lookedAt)
+                    waiting |= now - at < kRecheckSeconds && looks[id] < kLooksAtTheStill;
+                if (!waiting) ++emptyPans;
                 Pan();
                 return;
             }
@@ -651,12 +672,12 @@ struct Player::State {
                 const SeenPerson* p = Find(seen, targetId);
                 if (!p || !p->alive || aimFrames > 600) {
                     if (p) lookedAt[targetId] = Time::time();
-                    SetAim(Aim::Look);
+                    SetAim(Aim::Look, "rough: lost or too long");
                     return;
                 }
                 const std::optional<Vec2> d = OffCentre(AimPoint(*p).first);
                 if (!d) {
-                    SetAim(Aim::Look);
+                    SetAim(Aim::Look, "rough: behind the camera");
                     return;
                 }
                 if (glm::length(*d) < 25 && aimFrames > 20) {
@@ -675,7 +696,7 @@ struct Player::State {
             }
             case Aim::ZoomPress: {
                 if (!closedLayout) {
-                    if (aimFrames > 90) SetAim(Aim::Look);
+                    if (aimFrames > 90) SetAim(Aim::Look, "zoom: the start image did not come back");
                     return;
                 }
                 Inject(Step::Down, CentreOf(*play->m_StartShooting_Img_Obj.Get()));
@@ -689,7 +710,7 @@ struct Player::State {
                 steadyFov = scopeOpen && fov >= lastFov - 1e-4f && fov < lastFov + 1e-4f ? steadyFov + 1 : 0;
                 lastFov = fov;
                 if (steadyFov >= 2) SetAim(Aim::Fine);
-                else if (aimFrames > 180) SetAim(Aim::Abort);
+                else if (aimFrames > 180) SetAim(Aim::Abort, "zoom: did not settle");
                 return;
             }
             case Aim::Fine:
@@ -746,6 +767,11 @@ struct Player::State {
             if (!matches) {
                 auto it = lookedAt.find(p.id);
                 if (it != lookedAt.end() && now - it->second < kRecheckSeconds) continue;
+                // Someone who stands still with a clue turned away shows it no better later.
+                auto n = looks.find(p.id);
+                if (n != looks.end() && n->second >= kLooksAtTheStill &&
+                    glm::length(p.velocity) < 0.2f)
+                    continue;
             }
             const float score = glm::length(p.chestOnScreen - mid) + (matches ? 0 : 1e5f);
             if (score < bestScore) {
@@ -788,7 +814,7 @@ struct Player::State {
         game::UI_Play* play = game::UI_Play::instance;
         const std::vector<SeenPerson> seen = LookAround();
         const SeenPerson* p = Find(seen, targetId);
-        if (!p || !p->alive) return SetAim(Aim::Abort);
+        if (!p || !p->alive) return SetAim(Aim::Abort, "fine: lost or fallen");
         std::vector<int> index;
         const auto groups = OpenGroups(index);
         bool matches = false, open = false;
@@ -803,16 +829,17 @@ struct Player::State {
         }
         if (!open) {
             ruledOut.insert(targetId);
-            return SetAim(Aim::Abort);
+            return SetAim(Aim::Abort, "fine: ruled out");
         }
         if (!matches && aimFrames > 150) {
             lookedAt[targetId] = Time::time();
-            return SetAim(Aim::Abort);
+            ++looks[targetId];
+            return SetAim(Aim::Abort, "fine: cannot tell");
         }
         const auto [point, inTheOpen] = AimPoint(*p);
         if (!inTheOpen && aimFrames > 150) {
             lookedAt[targetId] = Time::time();
-            return SetAim(Aim::Abort);
+            return SetAim(Aim::Abort, "fine: not in the open");
         }
         // Lead a moving person by the way it moves during the bullet's flight.
         if (tracked) velocity = glm::mix(velocity, (point - lastPoint) * 60.0f, 0.5f);
@@ -822,7 +849,7 @@ struct Player::State {
         const float flight =
             glm::length(point - Camera::main()->transform()->position()) / BulletSpeed();
         const std::optional<Vec2> d = OffCentre(point + velocity * (flight + 1.0f / 60));
-        if (!d) return SetAim(Aim::Abort);
+        if (!d) return SetAim(Aim::Abort, "fine: behind the camera");
         if (matches && inTheOpen && glm::length(*d) < 2.5f && aimFrames > 20 &&
             LineClear(seen, *p) && !play->isLaunchCooling) {
             Inject(Step::Up, finger);
@@ -833,9 +860,27 @@ struct Player::State {
             return;
         }
         const Vec2 to = finger + glm::clamp(*d * 0.5f, Vec2(-30), Vec2(30));
-        if (!FingerFree(to, true) || aimFrames > 600) {
+        if (aimFrames > 600) {
             lookedAt[targetId] = Time::time();
-            return SetAim(Aim::Abort);
+            return SetAim(Aim::Abort, "fine: too long");
+        }
+        if (!FingerFree(to, true)) {
+            // A new grip without a shot: lift the finger on the close-scope button and press
+            // again in the middle while the scope is still open (it zooms in again at once).
+            GameObject* close = play->m_CloseShooting_Btn_Obj.Get();
+            if (regrips >= kScopeRegrips || !Shown(close)) {
+                lookedAt[targetId] = Time::time();
+                return SetAim(Aim::Abort, "fine: the finger would leave its room");
+            }
+            ++regrips;
+            const Vec2 c = CentreOf(*close);
+            Queue(Step::Move, c, 1);
+            Queue(Step::Up, c, 1);
+            Queue(Step::Down, Scaled(kScopeGrip), 1);
+            SetAim(Aim::Zoom);
+            lastFov = Camera::main()->fieldOfView;
+            steadyFov = 0;
+            return;
         }
         Inject(Step::Move, to);
     }
