@@ -4,11 +4,15 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <span>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "game/art/art_paths.h"
 #include "game/content/ui_config.h"
+#include "game/screens/ui_play.h"
 #include "game/world/fp_enemy.h"
 #include "game/world/fp_enemy_parts.h"
 #include "game/world/fp_game_tra.h"
@@ -261,6 +265,10 @@ struct View {
     float nearClip = 0, farClip = 0;
     float tanX = 1, tanY = 1;  ///< half the view's width and height at one metre
     int mask = 0;
+    /// While the scope is up, only its lens shows the street: a circle about the middle of the
+    /// screen, pixels (radius 0: the whole screen shows).
+    Vec2 lensCentre{0};
+    float lensRadius = 0;
 
     explicit View(const Camera& camera) {
         eye = camera.transform()->position();
@@ -293,24 +301,43 @@ struct View {
         const Vec3 s = ToScreen(world);
         if (!(s.z > nearClip && s.z < farClip)) return std::nullopt;
         if (!pixels.Contains(Vec2(s))) return std::nullopt;
+        if (lensRadius > 0 && glm::length(Vec2(s) - lensCentre) > lensRadius) return std::nullopt;
         return Vec2(s);
     }
-    /// Whether a ray from the camera to the point meets nothing but this person on the way.
-    bool Reaches(Vec3 point, const FP_Enemy& person) const {
+    /// What a ray from the camera to the point meets first: none when something other than
+    /// this person is in the way; else the person's own part it strikes, or null when it meets
+    /// nothing before the point.
+    std::optional<const GameObject*> FirstOnTheWay(Vec3 point, const FP_Enemy& person) const {
         const Vec3 along = point - eye;
         const float length = glm::length(along);
-        if (!(length > 1e-4f)) return true;
+        if (!(length > 1e-4f)) return nullptr;
         RaycastHit hit;
         if (!Physics::Raycast(eye, along / length, length, mask, hit,
                               QueryTriggerInteraction::Ignore))
-            return true;
+            return nullptr;
         const GameObject* struck = hit.gameObject();
-        return struck && struck->GetComponentInParent<FP_Enemy>() == &person;
-    }
-    bool Sees(Vec3 point, const FP_Enemy& person) const {
-        return OnScreen(point) && Reaches(point, person);
+        if (!struck || struck->GetComponentInParent<FP_Enemy>() != &person) return std::nullopt;
+        return struck;
     }
 };
+
+/// The rag-doll parts on which each feature is drawn: where a ray to a feature's point may meet
+/// the person first with the feature still in sight.
+using PartNames = std::span<const std::string_view>;
+constexpr std::string_view kHeadParts[] = {FP_Enemy::kHeadPartName};
+constexpr std::string_view kBodyParts[] = {"Spine",      "Pelvis",     "UpperArm_L",
+                                           "LowerArm_L", "UpperArm_R", "LowerArm_R"};
+constexpr std::string_view kLegParts[] = {"Pelvis", "UpperLeg_L", "LowerLeg_L", "UpperLeg_R",
+                                          "LowerLeg_R"};
+constexpr std::string_view kRightArm[] = {"UpperArm_R", "LowerArm_R"};
+constexpr std::string_view kLeftArm[] = {"UpperArm_L", "LowerArm_L"};
+
+/// Whether the way to a feature's point shows it: nothing before the point, or one of its parts.
+bool Shows(const std::optional<const GameObject*>& way, PartNames parts) {
+    if (!way) return false;
+    if (!*way) return true;
+    return std::find(parts.begin(), parts.end(), std::string_view((*way)->name())) != parts.end();
+}
 
 /// Every person of the level, living or dead, whichever holder it is kept under.
 std::vector<FP_Enemy*> PersonsOfTheLevel() {
@@ -404,6 +431,13 @@ std::vector<SeenPerson> LookAround() {
     Camera* camera = Camera::main();
     if (!camera) return seen;
     View view(*camera);
+    // The scope's mask is a square picture as wide as the screen with the round lens in it.
+    if (const game::UI_Play* play = game::UI_Play::instance)
+        if (const GameObject* scope = play->m_Shooting_Obj.Get(); scope && scope->activeInHierarchy()) {
+            view.lensCentre = view.pixels.center();
+            view.lensRadius = std::min(view.pixels.width, view.pixels.height) *
+                              game::art::kScopeLensRadius / float(game::art::kScopeSpriteSize);
+        }
     // The marksman's own rifle and bullets hide nothing of the street.
     view.mask = Physics::DefaultRaycastLayers;
     for (const char* own : {"Player", "PlayerBullet", "EnemyBullet"})
@@ -431,29 +465,37 @@ std::vector<SeenPerson> LookAround() {
         const Vec3 s = view.ToScreen(pose.head), c = view.ToScreen(pose.chest);
         p.headOnScreen = Vec2(s);
         p.chestOnScreen = Vec2(c);
-        p.headVisible = headOnScreen && view.Reaches(pose.head, *person);
-        p.chestVisible = chestOnScreen && view.Reaches(pose.chest, *person);
+        // The aim points count as reached when the ray meets this person first, wherever; a
+        // feature is seen only where the ray meets that feature's own parts (a hand behind the
+        // body, or legs behind an arm, are not seen there).
+        using Way = std::optional<const GameObject*>;
+        const Way toHead = headOnScreen ? view.FirstOnTheWay(pose.head, *person) : Way();
+        const Way toChest = chestOnScreen ? view.FirstOnTheWay(pose.chest, *person) : Way();
+        p.headVisible = bool(toHead);
+        p.chestVisible = bool(toChest);
         p.distance = glm::length(pose.chest - view.eye);
         p.alive = pose.standing;
         p.velocity = TrackVelocity(p.id, root);
 
         const Material* skin = person->m_Skin_Material.get();
-        if (p.chestVisible)
+        if (Shows(toChest, kBodyParts))
             p.seen[int(Feature::Body)] = GarmentAsDrawn(Feature::Body, person->m_Body_Obj.Get(), skin);
-        if (p.headVisible) {
+        if (Shows(toHead, kHeadParts)) {
             p.seen[int(Feature::Hair)] = TintedAsDrawn(Feature::Hair, person->m_Hair_Obj.Get());
             const Vec3 toEye = view.eye - pose.head;
             const float d = glm::length(toEye);
             if (d > 0 && glm::dot(pose.headForward, toEye / d) > kFacingDot)
                 p.seen[int(Feature::Face)] = TintedAsDrawn(Feature::Face, person->m_Facial_Obj.Get());
         }
-        if ((view.OnScreen(pose.legs[0]) && view.Reaches(pose.legs[0], *person)) ||
-            (view.OnScreen(pose.legs[1]) && view.Reaches(pose.legs[1], *person)))
+        auto legShows = [&](Vec3 leg) {
+            return view.OnScreen(leg) && Shows(view.FirstOnTheWay(leg, *person), kLegParts);
+        };
+        if (legShows(pose.legs[0]) || legShows(pose.legs[1]))
             p.seen[int(Feature::Legs)] = GarmentAsDrawn(Feature::Legs, person->m_Legs_Obj.Get(), skin);
-        if (rightInView && view.Reaches(pose.rightHand, *person))
+        if (rightInView && Shows(view.FirstOnTheWay(pose.rightHand, *person), kRightArm))
             p.seen[int(Feature::RightHand)] =
                 HandAsDrawn(Feature::RightHand, person->m_RightHand_Obj.Get());
-        if (leftInView && view.Reaches(pose.leftHand, *person))
+        if (leftInView && Shows(view.FirstOnTheWay(pose.leftHand, *person), kLeftArm))
             p.seen[int(Feature::LeftHand)] =
                 HandAsDrawn(Feature::LeftHand, person->m_LeftHand_Obj.Get());
         seen.push_back(std::move(p));

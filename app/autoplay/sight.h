@@ -67,8 +67,9 @@ struct SeenPerson {
     std::optional<Look> seen[kFeatureCount];
 };
 
-/// Everyone in the main camera's view this frame, nearest first. Empty without a main camera or
-/// a level in place. Call it at most once a frame for velocities that follow the frames (a
+/// Everyone in the main camera's view this frame, nearest first (while the scope is up, its lens
+/// is the view: the rest of the screen is the mask). Empty without a main camera or a level in
+/// place. Call it at most once a frame for velocities that follow the frames (a
 /// second call in the same frame gives the same velocities).
 std::vector<SeenPerson> LookAround();
 

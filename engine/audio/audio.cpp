@@ -264,6 +264,12 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const fs::path& file) {
         Log::Error("AudioClip: cannot load ", file.string(), ": ", Mix_GetError());
         return nullptr;
     }
+    // A sound converted to the device's rate and channels keeps the converter's working buffer,
+    // many times the size of the sound (16 times for 22 kHz mono played as 44.1 kHz stereo):
+    // the clip keeps only the samples.
+    if (chunk->allocated && chunk->alen > 0)
+        if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen))
+            chunk->abuf = static_cast<Uint8*>(fitted);
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->impl_->chunk = chunk;
     const AudioState& a = A();

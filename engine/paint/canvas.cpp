@@ -128,8 +128,11 @@ PaintCanvas::PaintCanvas(std::shared_ptr<const Mesh> mesh, const Texture& blank)
         Log::Warning("paint: mesh '", mesh_->name,
                      "' cannot be painted (it needs one texture coordinate per vertex and valid "
                      "triangles)");
-    stamp_.assign(size_t(blank_.width()) * size_t(blank_.height()), 0);
     canvas_->MarkDirty();
+}
+
+size_t PaintCanvas::texelCount() const {
+    return size_t(blank_.width()) * size_t(blank_.height());
 }
 
 void PaintCanvas::SetLocalToWorld(const Mat4& m) {
@@ -212,7 +215,7 @@ void PaintCanvas::FinishState() {
     // Too many states: fold the second-oldest into the oldest. The oldest keeps its "before"
     // values, so UndoAll still returns to the canvas as it was before the first state.
     while (undo_.size() > std::max<size_t>(maxUndoStates, 1) && undo_.size() >= 2) {
-        std::vector<uint8_t> seen(stamp_.size(), 0);
+        std::vector<uint8_t> seen(texelCount(), 0);
         UndoState& first = undo_[0];
         for (uint32_t t : first.texel) seen[t] = 1;
         for (size_t i = 0; i < undo_[1].texel.size(); ++i)
@@ -226,6 +229,7 @@ void PaintCanvas::FinishState() {
 
 void PaintCanvas::Write(uint32_t texel, uint32_t rgba) {
     auto& px = canvas_->mutablePixels();
+    if (stamp_.empty()) stamp_.assign(texelCount(), 0);  // at the first write
     if (stamp_[texel] != strokeId_) {
         stamp_[texel] = strokeId_;
         current_.texel.push_back(texel);
@@ -309,10 +313,15 @@ int PaintCanvas::Line(const PaintBrush& brush, const Vec3& from, const Vec3& to)
 void PaintCanvas::Clear() {
     const bool wasInStroke = inStroke_;
     EndStroke();
+    // A canvas never written still reads from the blank's own source: it is blank already.
+    if (canvas_->rereadable()) {
+        if (wasInStroke) BeginStroke();
+        return;
+    }
     BeginStroke();
     const auto& blankPx = blank_.pixels();
     const auto& px = canvas_->pixels();
-    const uint32_t count = uint32_t(stamp_.size());
+    const uint32_t count = uint32_t(texelCount());
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t b = ReadPixel(blankPx, i);
         if (ReadPixel(px, i) != b) Write(i, b);

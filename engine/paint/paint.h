@@ -66,7 +66,9 @@ struct PaintHit {
 /// A painted texture over a mesh: the blank base, the canvas, and the undo states.
 class PaintCanvas {
 public:
-    /// `blank` is copied as the blank base; the canvas starts as a copy of it.
+    /// `blank` is copied as the blank base; the canvas starts as a copy of it. A blank read from
+    /// a source (a plain colour, a picture in a file) costs no CPU memory until the first dab:
+    /// until then the canvas reads its pixels from the same source.
     PaintCanvas(std::shared_ptr<const Mesh> mesh, const Texture& blank);
 
     /// The painted texture (give it to the material).
@@ -110,6 +112,7 @@ private:
         std::vector<uint32_t> before;
     };
     void EnsureWorld() const;
+    size_t texelCount() const;
     void Write(uint32_t texel, uint32_t rgba);
     void Restore(const UndoState& state);
     void FinishState();
@@ -136,7 +139,8 @@ private:
     std::vector<UndoState> undo_;
     UndoState current_;
     bool inStroke_ = false;
-    std::vector<uint32_t> stamp_;  // per pixel: the stroke that last recorded it
+    std::vector<uint32_t> stamp_;  // per pixel: the stroke that last recorded it (from the
+                                   // first write on)
     uint32_t strokeId_ = 0;
 };
 

@@ -20,6 +20,23 @@ bool Overlaps(const Bounds& b, const Vec3& from, const Vec3& to, float r) {
            lo.z <= b.max.z && hi.z >= b.min.z;
 }
 
+// Pixels of one colour.
+class PlainPixels final : public TexturePixelSource {
+public:
+    PlainPixels(int width, int height, const Vec4& colour) : count_(size_t(width) * size_t(height)) {
+        for (int k = 0; k < 4; ++k) rgba_[k] = uint8_t(std::clamp(colour[k], 0.f, 1.f) * 255 + 0.5f);
+    }
+    bool Read(std::vector<uint8_t>& px) const override {
+        px.resize(count_ * 4);
+        for (size_t i = 0; i < px.size(); i += 4) std::copy(rgba_, rgba_ + 4, px.begin() + long(i));
+        return true;
+    }
+
+private:
+    size_t count_;
+    uint8_t rgba_[4];
+};
+
 }  // namespace
 
 // ---- PaintableTexture ----
@@ -41,20 +58,17 @@ void PaintableTexture::Awake() {
         renderer->SetSharedMaterial(material);
         material = renderer->material();
     }
-    // The blank base: the material's own picture, else a plain colour.
+    // The blank base: the material's own picture, else a plain colour (read when first needed,
+    // so that a canvas nobody paints holds no pixels once the GPU has it).
     std::shared_ptr<Texture> base = material->mainTexture;
-    Texture blank = base && !base->renderTarget && base->width() > 0 && base->height() > 0
-                        ? *base
-                        : Texture(std::max(width, 1), std::max(height, 1));
-    if (!base || base->renderTarget) {
-        auto& px = blank.mutablePixels();
-        const uint8_t c[4] = {uint8_t(std::clamp(blankColor.x, 0.f, 1.f) * 255 + 0.5f),
-                              uint8_t(std::clamp(blankColor.y, 0.f, 1.f) * 255 + 0.5f),
-                              uint8_t(std::clamp(blankColor.z, 0.f, 1.f) * 255 + 0.5f),
-                              uint8_t(std::clamp(blankColor.w, 0.f, 1.f) * 255 + 0.5f)};
-        for (size_t i = 0; i + 3 < px.size(); i += 4) std::copy(c, c + 4, px.begin() + long(i));
+    std::shared_ptr<Texture> blank;
+    if (base && !base->renderTarget && base->width() > 0 && base->height() > 0) {
+        blank = base;
+    } else {
+        const int w = std::max(width, 1), h = std::max(height, 1);
+        blank = Texture::FromSource(w, h, std::make_shared<PlainPixels>(w, h, blankColor));
     }
-    canvas_ = std::make_unique<PaintCanvas>(renderer->mesh(), blank);
+    canvas_ = std::make_unique<PaintCanvas>(renderer->mesh(), *blank);
     canvas_->maxUndoStates = maxUndoStates;
     material->mainTexture = canvas_->texture();
     SyncPlacement();

@@ -29,6 +29,8 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+constexpr int kContactPoolSize = 256;
+
 struct Dispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
@@ -176,7 +178,12 @@ void PhysicsWorld::MaybeFree() {
 }
 
 PhysicsWorld::PhysicsWorld(Scene* scene) : scene_(scene) {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools of contact manifolds and collision algorithms start at 4096 each (4.4 MB);
+    // a city's contacts fit in a few hundred, and past its pool Bullet allocates each one.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<Dispatcher>(config_.get());
     auto broadphase = std::make_unique<btDbvtBroadphase>();
     // A moving object's box in the broadphase reaches a little ahead of it (half its size per

@@ -41,6 +41,12 @@ public:
     std::shared_ptr<RenderTexture> targetTexture;
     /// Part of the target drawn into, as fractions (x, y from the bottom-left). = whole target
     Rect rect{0, 0, 1, 1};
+    /// The part of the viewport that can be seen, in pixels of the target (from the
+    /// bottom-left), when something drawn over the camera hides the rest (a scope's opaque
+    /// mask): objects are culled to it and shaded only inside it, while the clear still covers
+    /// the whole viewport and the projection stays the viewport's, so what shows inside is the
+    /// same picture. Empty (no width or height): the whole viewport. = empty
+    Rect visibleRect{0, 0, 0, 0};
 
     /// Target size in pixels (the render texture's, else the screen's).
     Vec2 targetSize() const;

@@ -7,6 +7,8 @@
 #include "engine/render/gl_scene_pass_private.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace engine::detail {
 bool CoversTarget(const Camera& cam, Vec2 target) {
@@ -56,7 +58,16 @@ void GlScenePass::DrawCamera(Scene& scene, Camera& cam, Vec2 drawable, const Lig
     ++passStamp_;
     viewProj_ = viewProj;
     view_ = view;
-    cullView_ = {viewProj, camPos, Vec4(px.x, px.y, px.width, px.height)};
+    cullView_ = {viewProj, camPos, Vec4(px.x, px.y, px.width, px.height), Vec4(0)};
+    // Only part of the view can be seen: everything is culled to it and scissored.
+    const std::optional<Rect> shown = VisiblePart(cam, px);
+    if (shown) {
+        if (shown->width <= 0 || shown->height <= 0) return;  // nothing of it shows
+        cullView_.drawn = Vec4(shown->x, shown->y, shown->width, shown->height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(shown->x), GLint(shown->y), GLsizei(shown->width),
+                  GLsizei(shown->height));
+    }
     Gather(scene, cam, camPos);
 
     glEnable(GL_DEPTH_TEST);
@@ -85,6 +96,21 @@ void GlScenePass::DrawCamera(Scene& scene, Camera& cam, Vec2 drawable, const Lig
     }
     jobs_.Wait();  // the next pass reuses the slots
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+std::optional<Rect> VisiblePart(const Camera& cam, const Rect& viewport) {
+    const Rect& v = cam.visibleRect;
+    if (v.width <= 0 || v.height <= 0) return std::nullopt;
+    // Whole pixels: those the rectangle touches, inside the viewport.
+    const float x0 = std::max(viewport.x, std::floor(v.x));
+    const float y0 = std::max(viewport.y, std::floor(v.y));
+    const float x1 = std::min(viewport.x + viewport.width, std::ceil(v.x + v.width));
+    const float y1 = std::min(viewport.y + viewport.height, std::ceil(v.y + v.height));
+    if (x0 <= viewport.x && y0 <= viewport.y && x1 >= viewport.x + viewport.width &&
+        y1 >= viewport.y + viewport.height)
+        return std::nullopt;  // all of it
+    return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
 // The six planes of the view volume (inside: dot(n, p) + d >= 0), from the clip matrix.
@@ -104,7 +130,21 @@ void GlScenePass::Gather(Scene& scene, Camera& cam, const Vec3& camPos) {
     opaque_.clear();
     transparent_.clear();
     skinUsed_ = 0;
-    ExtractFrustum(viewProj_);
+    Mat4 cull = viewProj_;
+    if (cullView_.drawn.z > 0) {
+        // Clip space of the drawn part alone: its edges become the frustum's sides.
+        const Vec4& vp = cullView_.viewport;
+        const Vec4& d = cullView_.drawn;
+        const float x0 = (d.x - vp.x) / vp.z * 2 - 1, x1 = (d.x + d.z - vp.x) / vp.z * 2 - 1;
+        const float y0 = (d.y - vp.y) / vp.w * 2 - 1, y1 = (d.y + d.w - vp.y) / vp.w * 2 - 1;
+        Mat4 narrow(1.0f);
+        narrow[0][0] = 2 / (x1 - x0);
+        narrow[3][0] = -(x0 + x1) / (x1 - x0);
+        narrow[1][1] = 2 / (y1 - y0);
+        narrow[3][1] = -(y0 + y1) / (y1 - y0);
+        cull = narrow * viewProj_;
+    }
+    ExtractFrustum(cull);
     for (MeshRenderer* r : MeshRenderer::All()) {
         GameObject* go = r->gameObject();
         if (go->scene() != &scene || !(cam.cullingMask & (1u << (go->layer() & 31)))) continue;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ inline Mat3 NormalMatrix(const Mat4& m) {
 
 /// Whether the camera's viewport covers the whole of a target of size `target`.
 bool CoversTarget(const Camera& cam, Vec2 target);
+/// The whole pixels of the camera's visibleRect inside `viewport` (possibly none: zero size),
+/// or nothing when all of the viewport can be seen.
+std::optional<Rect> VisiblePart(const Camera& cam, const Rect& viewport);
 
 class GlScenePass {
 public:

@@ -73,7 +73,8 @@ GLuint GlUploads::TextureName(Texture* t, bool& flip) {
     }
     if (t->gpuName && t->gpuVersion == t->version()) return t->gpuName;
     const size_t need = size_t(t->width()) * size_t(t->height()) * 4;
-    if (t->pixels().size() != need) {
+    const std::vector<uint8_t>& pixels = t->pixels();  // read from its source if not held
+    if (pixels.size() != need) {
         if (t->gpuVersion != t->version())
             Log::Error("Renderer: a ", t->width(), " x ", t->height(), " texture holds ",
                        t->pixels().size(), " bytes (needs ", need, "); drawn white");
@@ -92,7 +93,7 @@ GLuint GlUploads::TextureName(Texture* t, bool& flip) {
     glBindTexture(GL_TEXTURE_2D, t->gpuName);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 t->pixels().data());
+                 pixels.data());
     GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -109,6 +110,8 @@ GLuint GlUploads::TextureName(Texture* t, bool& flip) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
     t->gpuVersion = t->version();
+    // The GPU has the picture now: one that can be read again lets go of its CPU copy.
+    t->ReleasePixels();
     return t->gpuName;
 }
 

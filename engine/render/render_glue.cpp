@@ -40,6 +40,7 @@ public:
         // while the next is prepared. ReadPixels still sees a finished frame (it waits).
         if (config_.mode == RenderMode::Offscreen) backend_->EndFrame();
     }
+    void Finish() override { backend_->Finish(); }
     // The game sees the canvas: the window's drawable, or its letterboxed middle.
     Vec2 DrawableSize() const override {
         const Rect c = window_->CanvasRect();

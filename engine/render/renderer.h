@@ -112,6 +112,9 @@ public:
     virtual void RenderFrame(Scene* scene) = 0;
     /// Shows the frame (swaps buffers; waits for vsync when asked).
     virtual void Present() = 0;
+    /// Waits until the GPU side (a software rasteriser's threads) has drawn everything asked of
+    /// it so far; nothing to wait for when headless. For measuring whole frames.
+    virtual void Finish() {}
     /// The game's drawable size in pixels: the canvas (the whole window, or its letterboxed
     /// middle), in window size times the display scale.
     virtual Vec2 DrawableSize() const = 0;

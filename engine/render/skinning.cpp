@@ -85,12 +85,13 @@ bool MissesEveryCentre(const CullView& view, Vec2 a, Vec2 b, Vec2 c) {
     float x1 = std::max(a.x, std::max(b.x, c.x)) + kMargin;
     float y0 = std::min(a.y, std::min(b.y, c.y)) - kMargin;
     float y1 = std::max(a.y, std::max(b.y, c.y)) + kMargin;
-    // Entirely outside the viewport: clipped away.
-    const float vx0 = view.viewport.x, vx1 = vx0 + view.viewport.z;
-    const float vy0 = view.viewport.y, vy1 = vy0 + view.viewport.w;
+    // Entirely outside the pixels drawn into: clipped (or scissored) away.
+    const Vec4& drawn = view.drawn.z > 0 ? view.drawn : view.viewport;
+    const float vx0 = drawn.x, vx1 = vx0 + drawn.z;
+    const float vy0 = drawn.y, vy1 = vy0 + drawn.w;
     if (!(x1 >= vx0 && y1 >= vy0 && x0 <= vx1 && y0 <= vy1)) return true;  // NaN counts as out
     // Pixel centres lie at k + 0.5: the first and last inside the bounds (clamped near the
-    // viewport, which keeps the counts small) on each axis.
+    // drawn area, which keeps the counts small) on each axis.
     x0 = std::max(x0, vx0 - 1);
     x1 = std::min(x1, vx1 + 1);
     y0 = std::max(y0, vy0 - 1);

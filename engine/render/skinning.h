@@ -29,6 +29,9 @@ struct CullView {
     Mat4 viewProj{1.0f};
     Vec3 eye{0};                ///< camera position in world space (a perspective camera)
     Vec4 viewport{0, 0, 1, 1};  ///< x, y, width, height in pixels of the target
+    /// The pixels drawn into (a scissor inside the viewport), x, y, width, height; none (zero
+    /// width): the viewport.
+    Vec4 drawn{0, 0, 0, 0};
 };
 
 /// Window positions of world points: x, y in pixels and the clip w (<= 0 behind the camera).

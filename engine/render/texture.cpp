@@ -15,9 +15,11 @@ Texture::Texture(int width, int height)
 Texture::Texture(const Texture& other)
     : filter(other.filter),
       repeat(other.repeat),
+      mipmaps(other.mipmaps),
       width_(other.width_),
       height_(other.height_),
-      pixels_(other.pixels_) {}
+      pixels_(other.pixels_),
+      source_(other.source_) {}
 
 Texture& Texture::operator=(const Texture& other) {
     if (this == &other) return *this;
@@ -27,6 +29,7 @@ Texture& Texture::operator=(const Texture& other) {
     width_ = other.width_;
     height_ = other.height_;
     pixels_ = other.pixels_;
+    source_ = other.source_;
     // A size change needs a fresh GPU image; otherwise the new pixels are uploaded over it.
     if (gpuName && !renderTarget)
         if (auto* gpu = detail::ActiveGpu()) gpu->Forget(*this);
@@ -48,6 +51,47 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<
                    height, " (need ", t->pixels_.size(), ")");
     }
     return t;
+}
+
+std::shared_ptr<Texture> Texture::FromSource(int width, int height,
+                                             std::shared_ptr<const TexturePixelSource> source) {
+    auto t = std::make_shared<Texture>(width, height);
+    if (source) {
+        t->source_ = std::move(source);
+        std::vector<uint8_t>().swap(t->pixels_);
+    }
+    return t;
+}
+
+const std::vector<uint8_t>& Texture::pixels() const {
+    if (pixels_.empty() && source_) {
+        const size_t need = size_t(width_) * size_t(height_) * 4;
+        if (!source_->Read(pixels_) || pixels_.size() != need) {
+            Log::Error("Texture: the ", width_, " x ", height_,
+                       " picture could not be read from its source; it is transparent");
+            pixels_.assign(need, 0);
+        }
+    }
+    return pixels_;
+}
+
+std::vector<uint8_t>& Texture::mutablePixels() {
+    pixels();
+    source_.reset();
+    return pixels_;
+}
+
+void Texture::SetSource(std::shared_ptr<const TexturePixelSource> source) {
+    source_ = std::move(source);
+    std::vector<uint8_t>().swap(pixels_);
+    if (!source_) pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
+    MarkDirty();
+}
+
+bool Texture::ReleasePixels() {
+    if (!source_) return false;
+    std::vector<uint8_t>().swap(pixels_);
+    return true;
 }
 
 std::shared_ptr<Texture> Texture::FromPngFile(const std::string& path) {

@@ -1,12 +1,26 @@
 #pragma once
 // Texture: RGBA8 pixels kept on the CPU and uploaded to the GPU by the renderer when changed.
 // Works the same with no GL at all (headless), where nothing is ever uploaded.
+//
+// A texture made from a pixel source (a file of pictures, say) holds no pixels until something
+// reads them: the renderer reads them to upload and lets them go again once the GPU has them, so
+// a picture costs memory on the CPU only while it is being uploaded, and a headless run never
+// reads it at all. Reading pixels() again reads them from the source.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+/// Where a texture's pixels can be read (again) when they are not held.
+class TexturePixelSource {
+public:
+    virtual ~TexturePixelSource() = default;
+    /// Fills `pixels` with width * height * 4 bytes of RGBA8, rows from the top; false (with a
+    /// log line of its own) when they cannot be read.
+    virtual bool Read(std::vector<uint8_t>& pixels) const = 0;
+};
 
 class Texture {
 public:
@@ -24,13 +38,31 @@ public:
     /// they do not decode.
     static std::shared_ptr<Texture> FromImageBytes(const void* data, size_t size,
                                                    const std::string& what = "image");
+    /// A `width` × `height` texture whose pixels are read from `source` when first needed (and
+    /// again after ReleasePixels). Pixels that cannot be read are transparent black.
+    static std::shared_ptr<Texture> FromSource(int width, int height,
+                                               std::shared_ptr<const TexturePixelSource> source);
 
     int width() const { return width_; }
     int height() const { return height_; }
-    /// RGBA8, rows from the top.
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
-    /// Writable pixels; call MarkDirty() after changing them.
-    std::vector<uint8_t>& mutablePixels() { return pixels_; }
+    /// RGBA8, rows from the top (read from the source first when they are not held). Empty for
+    /// the colour of a RenderTexture, whose image only the GPU holds.
+    const std::vector<uint8_t>& pixels() const;
+    /// Writable pixels; call MarkDirty() after changing them. The texture then owns them: it
+    /// lets go of its source and keeps its pixels from now on.
+    std::vector<uint8_t>& mutablePixels();
+    /// True while the CPU copy of the pixels is held.
+    bool holdsPixels() const { return !pixels_.empty(); }
+    /// From now on the pixels are read from `source` (same size); what was held is let go and
+    /// the texture counts as changed.
+    void SetSource(std::shared_ptr<const TexturePixelSource> source);
+    /// Where the pixels are read from (null: they are the texture's own).
+    const std::shared_ptr<const TexturePixelSource>& source() const { return source_; }
+    /// True when the pixels can be read again from a source after ReleasePixels.
+    bool rereadable() const { return source_ != nullptr; }
+    /// Lets go of the CPU copy of a texture that can read its pixels again (the renderer does
+    /// this once the GPU holds them); false, keeping them, for any other texture.
+    bool ReleasePixels();
     void MarkDirty() { ++version_; }
     /// Grows on every change; the renderer re-uploads when it differs from what it has.
     uint64_t version() const { return version_; }
@@ -52,8 +84,10 @@ public:
     uint64_t gpuVersion = 0;
 
 private:
+    friend class RenderTexture;
     int width_, height_;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    std::shared_ptr<const TexturePixelSource> source_;
     uint64_t version_ = 1;
 };
 

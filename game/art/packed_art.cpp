@@ -3,16 +3,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
+#include "engine/core/core.h"
 #include "engine/ui/ui.h"
 #include "game/art/art_fingerprint.h"
+#include "game/art/interface_art.h"
 
 namespace game::art {
 namespace {
@@ -37,6 +36,44 @@ struct PictureHeader {
     uint8_t filter, repeat, mipmaps, spare;
 };
 static_assert(sizeof(PictureHeader) == 32);
+
+// An open pack that its pictures read their pixels from.
+struct PackFile : File {};
+
+class PackedPixels final : public engine::TexturePixelSource {
+public:
+    PackedPixels(std::shared_ptr<const PackFile> pack, off_t offset, size_t bytes,
+                 std::string path)
+        : pack_(std::move(pack)), offset_(offset), bytes_(bytes), path_(std::move(path)) {}
+
+    bool Read(std::vector<uint8_t>& pixels) const override {
+        pixels.resize(bytes_);
+        const int fd = fileno(pack_->f);
+        size_t done = 0;
+        std::string why = "cut short";
+        while (done < bytes_) {
+            const ssize_t n = pread(fd, pixels.data() + done, bytes_ - done, offset_ + off_t(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) why = std::strerror(errno);
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        if (done == bytes_) return true;
+        // The pack cannot be read any more: the picture is drawn afresh instead.
+        engine::Log::Warning("Interface art: ", path_, " cannot be read from its pack (", why,
+                             "); drawn instead");
+        std::shared_ptr<engine::Sprite> drawn = DrawInterfaceArtPicture(path_);
+        if (!drawn || !drawn->texture || drawn->texture->pixels().size() != bytes_) return false;
+        pixels = drawn->texture->pixels();
+        return true;
+    }
+
+private:
+    std::shared_ptr<const PackFile> pack_;
+    off_t offset_;
+    size_t bytes_;
+    std::string path_;
+};
 
 bool ReadAll(FILE* f, void* to, size_t n) {
     return std::fread(to, 1, n, f) == n;
@@ -132,7 +169,6 @@ std::vector<std::shared_ptr<engine::Sprite>> ReadPackedArt(const std::filesystem
     struct Entry {
         PictureHeader header;
         long offset;  // of its pixels
-        std::vector<uint8_t> pixels;
     };
     std::vector<Entry> entries(count);
     std::string path;
@@ -175,49 +211,22 @@ std::vector<std::shared_ptr<engine::Sprite>> ReadPackedArt(const std::filesystem
         return {};
     }
 
-    // Then the pixels, on a few threads: most of the time goes to the kernel handing out the
-    // pages they fill, and that goes faster side by side.
-    const int fd = fileno(in.f);
-    std::atomic<uint32_t> next{0};
-    std::atomic<bool> cutShort{false};
-    auto work = [&] {
-        for (uint32_t i = next++; i < count; i = next++) {
-            Entry& e = entries[i];
-            e.pixels.resize(size_t(e.header.width) * size_t(e.header.height) * 4);
-            size_t done = 0;
-            while (done < e.pixels.size()) {
-                const ssize_t n = pread(fd, e.pixels.data() + done, e.pixels.size() - done,
-                                        off_t(e.offset) + off_t(done));
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) {
-                    cutShort = true;
-                    break;
-                }
-                done += size_t(n);
-            }
-        }
-    };
-    std::vector<std::thread> helpers;
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    for (unsigned t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // the ones running (and this one) read the rest
-        }
-    }
-    work();
-    for (std::thread& t : helpers) t.join();
-    if (cutShort) {
-        error = "it could not be read to its end";
-        return {};
-    }
-
+    // The pixels stay in the file until a picture is drawn: each texture reads its own from the
+    // file when the renderer uploads it (and lets them go again once the GPU holds them), so a
+    // headless run reads none and a window only those it shows. The file stays open for as long
+    // as a picture may need it; a pack written anew is renamed into place, so this one's bytes
+    // stay as they were.
+    auto pack = std::make_shared<PackFile>();
+    pack->f = in.f;
+    in.f = nullptr;
     std::vector<std::shared_ptr<engine::Sprite>> sprites;
     sprites.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         const PictureHeader& h = entries[i].header;
-        auto texture = engine::Texture::FromPixels(h.width, h.height, std::move(entries[i].pixels));
+        auto texture = engine::Texture::FromSource(
+            h.width, h.height,
+            std::make_shared<PackedPixels>(pack, off_t(entries[i].offset),
+                                           size_t(h.width) * size_t(h.height) * 4, paths[i]));
         texture->filter = h.filter != 0;
         texture->repeat = h.repeat != 0;
         texture->mipmaps = h.mipmaps != 0;

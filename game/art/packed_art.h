@@ -34,7 +34,9 @@ bool WritePackedArt(const std::filesystem::path& file, const std::vector<std::st
 
 /// The pictures of the pack at `file`, in the order of `paths` and named after them; empty with
 /// `error` set when the file is missing or unreadable, damaged, from other sources than this
-/// build's, or lists other pictures than `paths`.
+/// build's, or lists other pictures than `paths`. The pictures' pixels stay in the file (kept
+/// open) until they are needed, and are read again after the renderer lets them go; a picture
+/// the file can no longer give is drawn afresh.
 std::vector<std::shared_ptr<engine::Sprite>> ReadPackedArt(const std::filesystem::path& file,
                                                            const std::vector<std::string>& paths,
                                                            std::string& error);

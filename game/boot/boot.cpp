@@ -127,6 +127,14 @@ BootResult Boot(const BootConfig& config) {
         AudioConfig audio;
         audio.extraSoundFolders = generated;
         audio.silent = config.mode != RenderMode::Windowed;
+        if (audio.silent) {
+            // Nobody hears it: mixed in the music's own format (22 050 Hz mono, the sound
+            // effects' 44 100 Hz halved), so that no clip is held converted to four times its
+            // size. Half the samples per chunk keep the mixer's period.
+            audio.frequency = 22050;
+            audio.outputChannels = 1;
+            audio.chunkSamples = 512;
+        }
         Audio::Setup(audio);
         s->audio_ = true;
     }

@@ -36,10 +36,12 @@ const Vec4 kWhite{1, 1, 1, 1};
 const Vec4 kShade{0, 0, 0, 0.45f};
 
 /// Keeps the scope's pictures square at the width of the screen, centred, and the bands above
-/// and below them black, whatever the screen's shape.
+/// and below them black, whatever the screen's shape. While the scope is up, only its lens
+/// shows the city: the camera is told so, and shades nothing under the mask and the bands.
 class ScopeFit : public Component {
 public:
     Ref<RectTransform> mask, reticle, top, bottom;
+    Ref<Camera> camera;
     void LateUpdate() override {
         const Rect area = gameObject()->rectTransform()->rect();
         const float side = std::min(area.width, area.height);
@@ -49,6 +51,23 @@ public:
         if (RectTransform* r = top.Get()) ui::SetRect(r, {0, 1}, {1, 1}, {0, 0}, {0, band}, {0.5f, 1});
         if (RectTransform* r = bottom.Get())
             ui::SetRect(r, {0, 0}, {1, 0}, {0, 0}, {0, band}, {0.5f, 0});
+        Camera* cam = camera.Get();
+        if (!cam) return;
+        RectTransform* lens = mask.Get();
+        // A screen wider than tall leaves the city showing beside the square.
+        if (!lens || area.width > side + 0.5f) {
+            cam->visibleRect = {};
+            return;
+        }
+        // The mask is opaque outside its lens; a few of the picture's pixels more for the
+        // soft edge and the filtering.
+        const Rect onScreen = lens->worldRect();  // screen pixels
+        const float radius = onScreen.width * (art::kScopeLensRadius + 3) / art::kScopeSpriteSize;
+        const Vec2 c = onScreen.center();
+        cam->visibleRect = {c.x - radius, c.y - radius, 2 * radius, 2 * radius};
+    }
+    void OnDisable() override {
+        if (Camera* cam = camera.Get()) cam->visibleRect = {};
     }
 };
 
@@ -304,6 +323,7 @@ GameObject* BuildPlayPanel(Transform* root, GameObject* mainCamera,
     play->m_LeftBorder_Obj = leftBorder;
     play->m_RigthBorder_Obj = rightBorder;
     if (mainCamera) {
+        fit->camera = mainCamera->GetComponent<Camera>();
         auto* recoil = mainCamera->GetComponent<ScopeRecoil>();
         if (!recoil) recoil = mainCamera->AddComponent<ScopeRecoil>();
         play->m_Recoil = recoil;

@@ -200,6 +200,17 @@ TEST_F(SightTest, WallsPeopleAndTurnedHeadsHideFeatures) {
     EXPECT_LT(blocker->distance, s->distance);
     EXPECT_EQ(LookAround().front().id, blocker->id) << "nearest first";
 
+    // From its left, the right hand is behind the body (whatever it holds), the left in sight.
+    other->transform()->SetPosition(other->transform()->position() + Vec3(0, 0, 50));
+    const Vec3 right = glm::normalize(glm::cross(Vec3(0, 1, 0), Facing(*target)));
+    View(*target, -right, 2.5f);
+    Eye()->SetPosition(AimPoint(*target, false) - right * 2.5f);
+    Eye()->LookAt(AimPoint(*target, false));
+    s = SeenNow(*target);
+    ASSERT_TRUE(s && s->chestVisible);
+    EXPECT_TRUE(s->seen[int(Feature::LeftHand)]);
+    EXPECT_FALSE(s->seen[int(Feature::RightHand)]);
+
     // From behind, the hair and the clothes show but the face does not.
     View(*target, -Facing(*target), 2.5f);
     s = SeenNow(*target);
@@ -250,6 +261,36 @@ TEST_F(SightTest, UnknownWordsMeanNothingAndPlainFiguresWearNoGarment) {
     EXPECT_GT(plain, 0);
 }
 
+TEST_F(SightTest, ThroughTheScopeOnlyTheLensShows) {
+    Build(7, 1);
+    FP_Enemy* p = Person(Others(), 0);
+    ASSERT_NE(p, nullptr);
+    View(*p, Facing(*p), 5);
+    Camera::main()->fieldOfView = 40;
+    const Vec3 chest = AimPoint(*p, false);
+    // Tip the view down until the person stands high on the screen, outside the lens but on the
+    // screen.
+    for (float drop = 0.1f; drop < 3; drop += 0.05f) {
+        Eye()->LookAt(chest - Vec3(0, drop, 0));
+        const std::optional<Vec2> off = OffCentre(Head(*p)), low = OffCentre(AimPoint(*p, false));
+        if (off && low && low->y > 560 && off->y < 900) break;
+    }
+    const std::optional<Vec2> off = OffCentre(AimPoint(*p, false));
+    ASSERT_TRUE(off && off->y > 560 && OffCentre(Head(*p))->y < 900);
+    std::optional<SeenPerson> s = SeenNow(*p);
+    ASSERT_TRUE(s && s->chestVisible && s->seen[int(Feature::Body)]) << "on the open screen";
+    UI_Play::instance->m_Shooting_Obj->SetActive(true);
+    // The legs may still show in the lens; everything above is behind the mask.
+    s = SeenNow(*p);
+    if (s) {
+        EXPECT_FALSE(s->chestVisible || s->headVisible);
+        for (Feature f : {Feature::Body, Feature::Face, Feature::Hair}) EXPECT_FALSE(s->seen[int(f)]);
+    }
+    UI_Play::instance->m_Shooting_Obj->SetActive(false);
+    s = SeenNow(*p);
+    EXPECT_TRUE(s && s->chestVisible);
+}
+
 TEST_F(SightTest, AFallenPersonIsSeenDown) {
     Build(7, 1);
     FP_Enemy* p = Person(Others(), 0);
@@ -295,6 +336,54 @@ TEST_F(SightTest, TheDrawingScreensWordsMeanTheSameLooksInEveryLanguage) {
             << language << ": " << shown;
         UIManager::CloseUIByID(UIID::UI_Draw);
     }
+}
+
+TEST_F(SightTest, RecordsThatShareATextOrALookAreAllKept) {
+    Build(7, 1);
+    const auto original = UI_Config::clueConfig;
+    const std::string red = UI_Config::Instance->GetTxt_Clue("clue_body_tshirt_red");
+    ASSERT_FALSE(red.empty());
+    const Look redShirt = Lexicon::FromGame().Meaning(red).at(0);
+    ClueConfig changed = *original;
+    auto add = [&](int id, int type, int mesh, int texture, int materialType, int color,
+                   const char* info) {
+        changed.clues.push_back(ClueData{.id = id, .type = type, .mesh = mesh, .texture = texture,
+                                         .materialType = materialType, .color = color,
+                                         .info = info});
+    };
+    add(0, 0, 2, 0, 2, 3, "clue_body_tshirt_red");          // id 0: names nothing
+    add(901, 0, 1, 0, 2, 9, "clue_body_tshirt_red");        // the same words, a purple shirt
+    add(902, 0, 1, 0, 2, 3, "clue_test_scarlet");           // other words, the red shirt's look
+    add(903, 0, 1, 99, 2, 3, "clue_test_scarlet");          // a pattern outside the list
+    add(904, 1, 1, 0, 0, 99, "clue_test_scarlet");          // a colour outside the list
+    add(905, 4, 0, 0, 0, 0, "clue_test_empty_hand");        // an empty right hand
+    UI_Config::Instance->cluetxt["clue_test_scarlet"] = "Wears a scarlet T-shirt.";
+    UI_Config::Instance->cluetxt["clue_test_empty_hand"] = "Carries nothing in the right hand.";
+    ContentTables::clueConfig = std::make_shared<const ClueConfig>(changed);
+    const Lexicon lexicon = Lexicon::FromGame();
+    ContentTables::clueConfig = original;
+
+    const std::vector<Look> shirts = lexicon.Meaning(red);
+    ASSERT_EQ(shirts.size(), 2u);
+    EXPECT_EQ(shirts[0], redShirt);
+    EXPECT_NE(shirts[1], redShirt);
+    EXPECT_EQ(shirts[1].mesh, redShirt.mesh);
+    EXPECT_EQ(lexicon.Meaning("Wears a scarlet T-shirt."), std::vector<Look>{redShirt});
+    EXPECT_EQ(lexicon.Naming(redShirt),
+              (std::vector<std::string>{red, "Wears a scarlet T-shirt."}));
+    const std::vector<Look> empty = lexicon.Meaning("Carries nothing in the right hand.");
+    ASSERT_EQ(empty.size(), 1u);
+    EXPECT_EQ(empty[0].feature, Feature::RightHand);
+    EXPECT_EQ(empty[0].mesh, nullptr);
+
+    // A text with two looks matches a person who wears either of them.
+    SeenPerson purple;
+    purple.seen[int(Feature::Body)] = shirts[1];
+    EXPECT_EQ(Compare(purple, {shirts}), Verdict::Matches);
+    EXPECT_EQ(Compare(purple, {{redShirt}}), Verdict::RuledOut);
+    EXPECT_EQ(Compare(purple, {shirts, empty}), Verdict::CannotTell);
+    purple.seen[int(Feature::RightHand)] = empty[0];
+    EXPECT_EQ(Compare(purple, {shirts, empty}), Verdict::Matches);
 }
 
 TEST_F(SightTest, AWalkerIsSeenMovingAndAStanderStill) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -62,6 +64,28 @@ TEST_F(AudioTest, AOneShotLastsItsClipsLengthAndThenStops) {
     EXPECT_FALSE(src->isPlaying());
     EXPECT_GT(took, 0.07f);
     EXPECT_LT(took, 1.0f);
+}
+
+// A clip converted to the device's format holds its samples and no more: 2 s of 22 kHz mono is
+// 345 KB at 44.1 kHz stereo (the converter's own buffer for it is several times that).
+TEST_F(AudioTest, AConvertedClipHoldsOnlyItsSamples) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitiser's allocator keeps no malloc statistics";
+#else
+    WriteTone(assets / "SFX/long.wav", 2.0f);
+    const auto heap = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return double(m.uordblks) + double(m.hblkhd);
+    };
+    const double before = heap();
+    auto clip = Resources::Load<AudioClip>("SFX/long");
+    ASSERT_TRUE(clip);
+    const double grew = heap() - before;
+    const double samples = 2.0 * 44100 * 2 * 2;
+    EXPECT_GT(grew, samples * 0.9);
+    EXPECT_LT(grew, samples * 1.25) << "the clip holds " << grew / samples << " times its samples";
+    EXPECT_NEAR(clip->length(), 2.0f, 0.01f);
+#endif
 }
 
 TEST_F(AudioTest, ALoopingClipPlaysOnUntilStopped) {

@@ -189,6 +189,21 @@ TEST_F(PhysicsWorldTest, TriggerEnterReachesBothObjectsOncePerPair) {
     EXPECT_EQ(wallLog->exits, (std::vector<std::string>{"bullet"}));
 }
 
+TEST_F(PhysicsWorldTest, MoreContactsThanThePoolsHoldAreAllReported) {
+    // 400 balls resting on the ground: more contact pairs than Bullet's preallocated pools.
+    Ground();
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 400; ++i)
+        balls.push_back(Ball("ball", {float(i % 20) * 1.5f - 15, 0.6f, float(i / 20) * 1.5f - 15}));
+    Run(1.0f);
+    int touching = 0;
+    for (GameObject* b : balls) {
+        EXPECT_NEAR(b->transform()->position().y, 0.5f, 0.02f) << "every ball rests on the ground";
+        touching += !b->GetComponent<EventLog>()->collisions.empty();
+    }
+    EXPECT_EQ(touching, 400);
+}
+
 TEST_F(PhysicsWorldTest, CollisionEnterReachesBothBodies) {
     GameObject* ground = Ground();
     auto* groundLog = ground->AddComponent<EventLog>();

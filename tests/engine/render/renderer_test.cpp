@@ -81,6 +81,67 @@ TEST_F(OffscreenTest, CullingMaskAndViewportRectLimitWhatACameraDraws) {
     EXPECT_TRUE(ColourIs(At(px, W / 4, H / 2), 0, 0, 0));        // untouched frame clear
 }
 
+// A camera told that only part of its view shows (a scope's lens) draws the same picture
+// there, leaves the rest as cleared and culls what lies wholly outside, skinned bodies too.
+TEST_F(OffscreenTest, VisibleRectKeepsThePictureInsideAndDropsWhatIsOutside) {
+    camera->backgroundColor = {0, 0, 1, 1};
+    RenderSettings::fog = true;
+    RenderSettings::fogStartDistance = 3;
+    RenderSettings::fogEndDistance = 9;
+    GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetEulerAngles({30, 20, 0});
+    auto lit = std::make_shared<Material>(Vec4(0.9f, 0.6f, 0.3f, 1));
+    lit->flatShading = true;
+    // A large sphere across the middle, a small box in the lower left corner and a skinned
+    // box in the upper right one.
+    GameObject* ball = GameObject::Create("ball");
+    ball->AddComponent<MeshRenderer>(meshes::Sphere(1.4f, 24, 16), lit);
+    AddMesh(meshes::Box({0.4f, 0.4f, 0.4f}), {1, 0, 0, 1}, {-1.3f, -2.6f, 0});
+    Transform* bone = GameObject::Create("bone")->transform();
+    auto boxMesh = meshes::Box({0.4f, 0.4f, 0.4f});
+    boxMesh->boneWeights.assign(boxMesh->positions.size(), BoneWeight{});
+    GameObject::Create("body")
+        ->AddComponent<SkinnedMeshRenderer>(
+            boxMesh, std::make_shared<Material>(Vec4(0, 1, 0, 1), ShaderKind::Unlit))
+        ->SetBonesAtCurrentPose({bone});
+    bone->SetPosition({1.3f, 2.6f, 0});
+    const Vec3 red = camera->WorldToScreenPoint({-1.3f, -2.6f, -0.2f});
+    const Vec3 green = camera->WorldToScreenPoint({1.3f, 2.6f, -0.2f});
+
+    const auto whole = Frame();
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 3);
+    // Both corners' objects show (through the fog).
+    ASSERT_GT(At(whole, int(red.x), int(red.y)).r, 150);
+    ASSERT_GT(At(whole, int(green.x), int(green.y)).g, 150);
+
+    const Rect shown{20.4f, 50.6f, 55, 60};  // partial pixels count as shown
+    camera->visibleRect = shown;
+    const auto part = Frame();
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 1);  // the corners' objects are culled
+    int inside = 0, differ = 0, outside = 0, notClear = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const bool in = x >= 20 && x < 76 && y >= 50 && y < 111;
+            const Rgba a = At(part, x, y), b = At(whole, x, y);
+            if (in) {
+                ++inside;
+                differ += a.r != b.r || a.g != b.g || a.b != b.b;
+            } else {
+                ++outside;
+                notClear += !Near(a, 0, 0, 255, 0);
+            }
+        }
+    EXPECT_EQ(differ, 0) << "of " << inside << " pixels inside";
+    EXPECT_EQ(notClear, 0) << "of " << outside << " pixels outside";
+
+    // All of the view (or more) is as none; none of it draws nothing but the clear.
+    camera->visibleRect = {-10, -10, W + 20, H + 20};
+    EXPECT_EQ(Frame(), whole);
+    camera->visibleRect = {W + 5.0f, 0, 10, 10};
+    const auto none = Frame();
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 0);
+    EXPECT_EQ(Count(none, 0, 0, 255), W * H);
+}
+
 TEST_F(OffscreenTest, LitSurfaceFacingTheLightIsBrighterThanAmbientAloneAndFogTakesItsColour) {
     RenderSettings::ambientLight = {0.2f, 0.2f, 0.2f, 1};
     AddMesh(meshes::Box(), {1, 1, 1, 1}, {0, 0, 0}, ShaderKind::Lit);
@@ -171,6 +232,88 @@ TEST_F(OffscreenTest, AssetsOutliveTheirRendererAndDrawAgainUnderTheNextOne) {
     // Textures and meshes freed while a renderer lives give their GPU objects back.
     mat->mainTexture = Solid(2, 2, 0, 0, 255);
     EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 0, 0, 255));
+}
+
+// A source of solid pixels that counts its reads (and can be made to fail).
+class CountingSource : public TexturePixelSource {
+public:
+    CountingSource(int w, int h, std::array<uint8_t, 4> rgba) : w_(w), h_(h), rgba_(rgba) {}
+    bool Read(std::vector<uint8_t>& px) const override {
+        ++reads;
+        if (fail) return false;
+        px.clear();
+        for (int i = 0; i < w_ * h_; ++i) px.insert(px.end(), rgba_.begin(), rgba_.end());
+        return true;
+    }
+    mutable int reads = 0;
+    bool fail = false;
+
+private:
+    int w_, h_;
+    std::array<uint8_t, 4> rgba_;
+};
+
+TEST_F(OffscreenTest, ATextureFromASourceLetsItsPixelsGoOnceUploadedAndReadsThemAgainWhenAsked) {
+    auto source = std::make_shared<CountingSource>(4, 4, std::array<uint8_t, 4>{0, 255, 0, 255});
+    auto tex = Texture::FromSource(4, 4, source);
+    EXPECT_FALSE(tex->holdsPixels()) << "nothing is read before it is needed";
+    EXPECT_EQ(source->reads, 0);
+    auto mat = std::make_shared<Material>(Vec4(1), ShaderKind::Unlit);
+    mat->mainTexture = tex;
+    GameObject::Create("box")->AddComponent<MeshRenderer>(meshes::Box(), mat);
+    EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 0, 255, 0));
+    EXPECT_EQ(source->reads, 1);
+    EXPECT_FALSE(tex->holdsPixels()) << "the GPU holds the picture: the CPU copy is let go";
+    EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 0, 255, 0)) << "and it still draws";
+    EXPECT_EQ(source->reads, 1) << "an unchanged texture is not read again";
+
+    // Whoever needs the pixels gets them, read again from the source.
+    ASSERT_EQ(tex->pixels().size(), size_t(4 * 4 * 4));
+    EXPECT_EQ(tex->pixels()[1], 255);
+    EXPECT_EQ(source->reads, 2);
+    // Changed pixels are the texture's own from then on, kept after the upload.
+    for (size_t i = 0; i < tex->mutablePixels().size(); i += 4) tex->mutablePixels()[i] = 255;
+    tex->MarkDirty();
+    EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 255, 255, 0));
+    EXPECT_TRUE(tex->holdsPixels());
+    EXPECT_FALSE(tex->rereadable());
+    EXPECT_FALSE(tex->ReleasePixels());
+
+    // Under a new renderer a let-go picture is read again for its new upload.
+    auto again = Texture::FromSource(4, 4, source);
+    mat->mainTexture = again;
+    EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 0, 255, 0));
+    renderer.reset();
+    renderer = Renderer::Create({.mode = RenderMode::Offscreen, .width = W, .height = H});
+    ASSERT_TRUE(renderer) << Renderer::LastErrorMessage();
+    const int before = source->reads;
+    EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 0, 255, 0));
+    EXPECT_EQ(source->reads, before + 1);
+    EXPECT_FALSE(again->holdsPixels());
+}
+
+TEST(TextureSourceTest, APictureItsSourceCannotGiveIsTransparentWithALogLine) {
+    fixtures::LogCapture log;
+    auto source = std::make_shared<CountingSource>(2, 3, std::array<uint8_t, 4>{9, 9, 9, 9});
+    source->fail = true;
+    auto tex = Texture::FromSource(2, 3, source);
+    ASSERT_EQ(tex->pixels().size(), size_t(2 * 3 * 4));
+    EXPECT_EQ(std::count(tex->pixels().begin(), tex->pixels().end(), 0), 2 * 3 * 4);
+    EXPECT_TRUE(log.Contains("could not be read from its source"));
+    // A copy shares the source, not the pixels it has not read.
+    source->fail = false;
+    tex->ReleasePixels();
+    Texture copy(*tex);
+    EXPECT_FALSE(copy.holdsPixels());
+    EXPECT_EQ(copy.pixels()[0], 9);
+}
+
+TEST(TextureSourceTest, ARenderTexturesColourHoldsNoCpuPixelsButKeepsItsSize) {
+    RenderTexture rt(640, 360);
+    EXPECT_EQ(rt.colorTexture()->width(), 640);
+    EXPECT_EQ(rt.colorTexture()->height(), 360);
+    EXPECT_TRUE(rt.colorTexture()->pixels().empty());
+    EXPECT_FALSE(rt.colorTexture()->holdsPixels());
 }
 
 TEST_F(OffscreenTest, RenderTextureReceivesTheCameraImageAndShowsUprightInTheInterface) {

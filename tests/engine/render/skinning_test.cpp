@@ -81,6 +81,43 @@ TEST(SkinningTest, TrianglesThatMayCoverAPixelCentreAreAlwaysKept) {
     EXPECT_GT(dropped, 5000);  // most sub-pixel ones fall between the centres
 }
 
+// Drawing into part of the viewport (a scissor), triangles wholly outside that part go and
+// every one that reaches a pixel centre of it stays.
+TEST(SkinningTest, TrianglesOutsideTheDrawnPartOfTheViewportAreLeftOut) {
+    CullView view = TestView();
+    view.drawn = Vec4(60, 30, 40, 20);  // pixels 60..99 × 30..49
+    std::vector<Vec3> window;
+    std::vector<uint32_t> indices;
+    // Triangles of 3 pixels, placed every 2.5 pixels over the whole view.
+    for (float y = -2; y < 102; y += 2.5f)
+        for (float x = -2; x < 202; x += 2.5f) {
+            for (Vec2 corner : {Vec2(0, 0), Vec2(3, 0.5f), Vec2(1, 3)}) {
+                window.push_back(Vec3(x + corner.x, y + corner.y, 10));
+                indices.push_back(uint32_t(window.size() - 1));
+            }
+        }
+    const std::vector<Vec3> world(window.size(), Vec3(0));  // unused without back faces
+    std::vector<uint32_t> kept(indices.size());
+    const uint32_t count = CullTriangles(view, world.data(), window.data(), indices.data(),
+                                         uint32_t(indices.size()), 0, false, kept.data());
+    std::vector<bool> isKept(indices.size() / 3, false);
+    for (uint32_t k = 0; k < count; k += 3) isKept[kept[k] / 3] = true;
+    int reaching = 0, wrong = 0;
+    for (size_t t = 0; t < isKept.size(); ++t) {
+        const Vec3 a = window[3 * t], b = window[3 * t + 1], c = window[3 * t + 2];
+        const float x0 = std::min({a.x, b.x, c.x}), x1 = std::max({a.x, b.x, c.x});
+        const float y0 = std::min({a.y, b.y, c.y}), y1 = std::max({a.y, b.y, c.y});
+        // Clear of the part by a pixel: certainly nothing to draw there.
+        const bool clear = x1 < 59 || x0 > 101 || y1 < 29 || y0 > 51;
+        const bool inside = x0 >= 60 && x1 <= 100 && y0 >= 30 && y1 <= 50;
+        if (inside && CoversACentre(a, b, c)) ++reaching;
+        wrong += (clear && isKept[t]) || (inside && CoversACentre(a, b, c) && !isKept[t]);
+    }
+    EXPECT_GT(reaching, 50);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_LT(count / 3, isKept.size() / 10);
+}
+
 TEST(SkinningTest, TrianglesTurnedAwayFromTheEyeAreCulledOnlyForOneSidedMaterials) {
     const CullView view = TestView();
     // Large triangles at the origin: clockwise seen from the eye is a front face.

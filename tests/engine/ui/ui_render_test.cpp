@@ -109,6 +109,28 @@ TEST_F(UiRenderTest, TextPutsGlyphPixelsInsideItsRectangleInEveryScript) {
     }
 }
 
+TEST_F(UiRenderTest, TextLetsItsPixelsGoOnceDrawnAndAChangeShowsTheNewText) {
+    Text* t = ui::CreateText("T", canvas->transform(), "12", {600, 200}, 120, {1, 1, 1, 1});
+    const auto first = Frame();
+    Rect r = t->rectTransform()->worldRect();
+    r = {r.x - 1, r.y - 1, r.width + 2, r.height + 2};
+    EXPECT_GT(BrightInOut(first, r).first, 60);
+    const std::shared_ptr<Texture> tex = t->renderedTexture();
+    ASSERT_TRUE(tex);
+    EXPECT_FALSE(tex->holdsPixels()) << "the GPU holds the text: its CPU copy is let go";
+    // Read back, it is the text as drawn at once.
+    const TextLayout layout = t->ComputeLayout(canvas->scaleFactor());
+    EXPECT_TRUE(tex->pixels() == RasteriseText(layout)->pixels());
+
+    // Same width, other digits: the same texture shows the new text.
+    t->text = "11";
+    const auto second = Frame();
+    EXPECT_EQ(t->renderedTexture(), tex);
+    EXPECT_FALSE(tex->holdsPixels());
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(tex->pixels() == RasteriseText(t->ComputeLayout(canvas->scaleFactor()))->pixels());
+}
+
 TEST_F(UiRenderTest, SlicedButtonKeepsRoundCornersAndMasksClip) {
     Button* b = ui::CreateButton("Play", canvas->transform(), "", {600, 200}, {1, 0.5f, 0, 1});
     Image* view = Box("View", {540, 300}, {400, 100}, nullptr, {0, 0, 0, 0});

@@ -45,6 +45,14 @@ void ExpectSame(const std::vector<SpritePtr>& got, const std::vector<SpritePtr>&
     }
 }
 
+struct LogLines {
+    std::vector<std::string> warnings;
+    int sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+    });
+    ~LogLines() { engine::Log::RemoveSink(sink); }
+};
+
 class PackedArtTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { drawn_ = new std::vector<SpritePtr>(DrawInterfaceArt()); }
@@ -143,6 +151,42 @@ TEST_F(PackedArtTest, APackThatDoesNotFitThisBuildIsRefusedWithTheReason) {
         EXPECT_TRUE(read[i]->texture->pixels() == sprites[i]->texture->pixels()) << paths[i];
 }
 
+// A start reads only what the pictures are; their pixels stay in the pack until something draws
+// or reads them, and go back to it once the GPU holds them (headless: never read at all).
+TEST_F(PackedArtTest, PicturesReadTheirPixelsFromThePackOnlyWhenNeeded) {
+    const std::vector<std::string> paths(InterfaceArtPaths().begin(),
+                                         InterfaceArtPaths().begin() + 3);
+    const std::vector<SpritePtr> sprites(drawn_->begin(), drawn_->begin() + 3);
+    const fs::path file = dir_ / kPackedArtFile;
+    std::string error;
+    ASSERT_TRUE(WritePackedArt(file, paths, sprites, error)) << error;
+    std::vector<SpritePtr> read = ReadPackedArt(file, paths, error);
+    ASSERT_EQ(read.size(), 3u) << error;
+    for (const SpritePtr& s : read) {
+        EXPECT_FALSE(s->texture->holdsPixels()) << s->name;
+        EXPECT_TRUE(s->texture->rereadable()) << s->name;
+    }
+    EXPECT_TRUE(read[1]->texture->pixels() == sprites[1]->texture->pixels());
+    EXPECT_TRUE(read[1]->texture->ReleasePixels());
+    EXPECT_FALSE(read[1]->texture->holdsPixels());
+    EXPECT_FALSE(read[0]->texture->holdsPixels()) << "reading one picture reads no other";
+
+    // A pack written anew over the file while it is open leaves these pictures as they were.
+    const std::vector<SpritePtr> others(drawn_->begin() + 3, drawn_->begin() + 6);
+    ASSERT_TRUE(WritePackedArt(file, paths, others, error)) << error;
+    EXPECT_TRUE(read[1]->texture->pixels() == sprites[1]->texture->pixels());
+
+    // One cut short under the reader: the picture it can no longer give is drawn afresh.
+    std::vector<SpritePtr> cut = ReadPackedArt(file, paths, error);
+    ASSERT_EQ(cut.size(), 3u) << error;
+    fs::resize_file(file, 200);
+    LogLines log;
+    EXPECT_TRUE(cut[2]->texture->pixels() == (*drawn_)[2]->texture->pixels());
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_NE(log.warnings[0].find(paths[2]), std::string::npos) << log.warnings[0];
+    EXPECT_NE(log.warnings[0].find("drawn instead"), std::string::npos) << log.warnings[0];
+}
+
 // Registration reads once per process: these run only where nothing has registered the art yet
 // (each test case is a process of its own under ctest).
 class RegisterFromPackTest : public PackedArtTest {
@@ -157,14 +201,6 @@ protected:
         engine::Resources::ClearAssets();
         PackedArtTest::TearDown();
     }
-};
-
-struct LogLines {
-    std::vector<std::string> warnings;
-    int sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
-    });
-    ~LogLines() { engine::Log::RemoveSink(sink); }
 };
 
 TEST_F(RegisterFromPackTest, TheFirstFolderWithAPackIsRead) {

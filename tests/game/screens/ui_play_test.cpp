@@ -102,6 +102,28 @@ TEST_F(UiPlayTest, TheFirstPressMustLandOnTheStartShootingImage) {
     EXPECT_EQ(Bullets(), 5);
 }
 
+// Under the scope's mask and bands nothing of the city shows: the camera shades only the lens.
+TEST_F(UiPlayTest, WhileTheScopeIsUpTheCameraShadesOnlyTheSquareAroundTheLens) {
+    Camera* cam = play->curCamera.Get();
+    ASSERT_NE(cam, nullptr);
+    Frames(1);
+    EXPECT_EQ(cam->visibleRect.width, 0) << "the scope is closed";
+    OpenScope();
+    Frames(1);
+    const Rect lens = cam->visibleRect;
+    const Vec2 screen = Camera::screenSize();
+    EXPECT_EQ(lens.width, lens.height);
+    EXPECT_GT(lens.width, screen.x * 0.85f);  // the lens and its rim, not the tube
+    EXPECT_LT(lens.width, screen.x * 0.92f);
+    EXPECT_NEAR(lens.center().x, screen.x / 2, 1);
+    EXPECT_NEAR(lens.center().y, screen.y / 2, 1);
+    Move(Centre(play->m_CloseShooting_Btn_Obj.Get()));
+    Release();
+    Frames(30);
+    ASSERT_FALSE(play->IsScopeOpen());
+    EXPECT_EQ(cam->visibleRect.width, 0) << "all of the city shows again";
+}
+
 TEST_F(UiPlayTest, ADragThroughTheScopeTurnsTheViewAsMuchLessAsItIsZoomed) {
     FP_CameraPos* rig = FP_CameraPos::instance;
     auto turn = [&](Vec2 from) {
