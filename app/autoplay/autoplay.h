@@ -27,8 +27,12 @@ struct Settings {
     std::string shotsDir;
     /// Seeds the player's own choices (which contract, when to watch a video for triple gold).
     uint64_t seed = 1;
-    /// Game seconds on the shooting screen before a level counts as lost by time. = 240
-    double levelSeconds = 240;
+    /// Game seconds on the shooting screen, over all its tries, before a level counts as lost
+    /// by time. = 600
+    double levelSeconds = 600;
+    /// Game seconds a try goes on without a target down before the level is restarted (the
+    /// same clues, the persons placed anew): someone whose clue never shows. = 30
+    double trySeconds = 30;
 };
 
 struct Totals {
