@@ -147,6 +147,44 @@ TEST_F(UiRenderTest, SlicedButtonKeepsRoundCornersAndMasksClip) {
     EXPECT_TRUE(Is(AtUnits(px, {540, 380}), 0, 0, 255));
 }
 
+// Leaving out the clear tiles of a picture changes no pixel beyond rounding.
+TEST_F(UiRenderTest, APictureWithoutItsClearTilesLooksTheSame) {
+    constexpr int N = 96;
+    auto tex = std::make_shared<Texture>(N, N);
+    std::vector<uint8_t>& px = tex->mutablePixels();
+    for (int i = 0; i < N; ++i)
+        for (int k = 0; k < N; ++k) {
+            const int d = std::abs(i - k), ring = std::abs((i - 48) * (i - 48) + (k - 48) * (k - 48) - 900);
+            uint8_t* p = &px[(size_t(i) * N + size_t(k)) * 4];
+            p[0] = uint8_t(i * 2), p[1] = uint8_t(k * 2), p[2] = 40;
+            p[3] = d < 2 ? 255 : ring < 60 ? 120 : 0;  // a diagonal line and a soft ring
+        }
+    tex->MarkDirty();
+    // A striped backdrop, so that what is blended over it shows.
+    for (int i = 0; i < 8; ++i)
+        ui::CreateImage("Stripe", canvas->transform(), {1080, 120}, {float(i % 2), 0.5f, 0, 1})
+            ->rectTransform()->SetAnchoredPosition({0, float(i) * 240 - 840});
+    Image* img = ui::CreateImage("Reticle", canvas->transform(), {1000, 1000}, {1, 1, 1, 1},
+                                 Sprite::Create(tex));
+    img->type = ImageType::Simple;
+    img->rectTransform()->SetAnchoredPosition({13.3f, -7.1f});
+    const auto whole = Frame();
+    img->skipClearTiles = true;
+    const auto part = Frame();
+    ASSERT_EQ(whole.size(), part.size());
+    int differ = 0, worst = 0, shown = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        const int d = std::abs(int(whole[i]) - int(part[i]));
+        differ += d != 0;
+        worst = std::max(worst, d);
+    }
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) shown += At(whole, x, y).b == 40;  // the picture's own blue
+    EXPECT_GT(shown, 200);
+    EXPECT_LE(worst, 1);
+    EXPECT_LT(differ, 40);
+}
+
 TEST_F(UiRenderTest, RawImageShowsARenderTexture) {
     auto target = std::make_shared<RenderTexture>(64, 64);
     GameObject* camObj = GameObject::Create("Scope camera");
