@@ -128,6 +128,7 @@ struct Player::State {
     bool drawOpen = false;
     int strokesDue = 0;
     bool counterGone = true;
+    bool pickColour = false;
 
     // ---- The level being played ----
     bool playing = false;
@@ -507,6 +508,19 @@ struct Player::State {
                            read[*nth - 1], "\" (", lexicon->Meaning(read[*nth - 1]).size(),
                            " looks)");
                 strokesDue = 1 + std::uniform_int_distribution<int>(0, 1)(rng);
+                pickColour = true;
+            }
+        }
+        if (pickColour) {
+            // A colour from the palette for this clue's strokes.
+            pickColour = false;
+            std::vector<const SeenButton*> palette;
+            Transform* colours = draw->m_Color_List_Tra.Get();
+            for (const SeenButton& b : buttons)
+                if (colours && b.object->transform()->parent() == colours) palette.push_back(&b);
+            if (!palette.empty()) {
+                Tap(palette[std::uniform_int_distribution<size_t>(0, palette.size() - 1)(rng)]->centre);
+                return;
             }
         }
         if (strokesDue > 0) {
