@@ -48,7 +48,8 @@ Modes (default: a window where there is a display, else an offscreen session):
                           drags: one line per level and a summary (headless, offscreen or
                           in a window; it plays on until --levels, --frames, --seconds or
                           Ctrl+C)
-  --levels N              with --autoplay: stop after N levels (each try of a level counts)
+  --levels N              with --autoplay: stop after N levels (a level lost and played
+                          again counts again)
   --autoplay-shots DIR    with --autoplay: save a PNG of each panel as it first appears in a
                           level to DIR, numbered and named by panel (offscreen or windowed:
                           a headless session has no pictures)

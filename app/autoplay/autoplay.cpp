@@ -22,6 +22,7 @@
 #include "game/screens/ui_play.h"
 #include "game/screens/ui_win.h"
 #include "game/ui/ui_manager.h"
+#include "game/world/fp_camera_pos.h"
 #include "game/world/fp_game.h"
 #include "game/world/fp_player.h"
 
@@ -33,14 +34,20 @@ namespace {
 
 constexpr int kSettleFrames = 6;          // after a tap, before looking again
 constexpr int kPictureDelayFrames = 75;   // a panel's picture waits for its opening to settle
-constexpr double kRecheckSeconds = 12;    // a person who could not be told apart is looked at again
+constexpr double kRecheckSeconds = 6;    // a person who could not be told apart is looked at again
+constexpr int kLooksAtTheStill = 3;       // … unless it stood still through this many looks
+constexpr int kEmptyPans = 10;            // turns with nobody to look at before a try is given up
 constexpr double kFailAfterShotSeconds = 3;  // a fail this soon after a shot: that shot did it
 // Where a finger may rest while it steers: clear of the edge bands that pan on their own, the
 // target strip at the top and the buttons at the bottom.
 constexpr float kFingerLeft = 160, kFingerRight = 920, kFingerBottom = 250, kFingerTop = 1500;
+constexpr float kScopeFingerLeft = 120, kScopeFingerRight = 960;
 // A place with nothing of the interface on it (the middle, a little high), on the reference
 // screen; scaled to the real one.
 const Vec2 kOpenGround{540, 1060};
+// Where a new grip through the scope presses: the middle of the screen.
+const Vec2 kScopeGrip{540, 960};
+constexpr int kScopeRegrips = 4;  // new grips through the scope on one person at most
 
 const char* FeatureName(Feature f) {
     switch (f) {
@@ -112,7 +119,7 @@ struct Player::State {
     std::string pictureDue;
     int advertFrames = 0;
     bool advertPictured = false;
-    bool drawSeen = false;
+    bool choosingSeen = false;
 
     // ---- What was read on the drawing screen ----
     std::optional<Lexicon> lexicon;
@@ -120,6 +127,8 @@ struct Player::State {
     int drawGroup = 0;
     bool drawOpen = false;
     int strokesDue = 0;
+    bool counterGone = true;
+    bool pickColour = false;
 
     // ---- The level being played ----
     bool playing = false;
@@ -127,7 +136,12 @@ struct Player::State {
     double started = 0;
     int shots = 0, kills = 0;
     double lastShot = -1e9;
-    bool wantRestart = false;
+    // Restarting the level from the pause panel: asked for, and the fresh try to begin.
+    bool restartPending = false, wantRestart = false, freshTry = false;
+    int restarts = 0;
+    std::string restartWhy;
+    double tryStarted = 0, lastProgress = 0;
+    int killsBeforeTry = 0;
     std::string lossReason;
     std::map<std::pair<int, Feature>, int> unseen;  // (group, feature) never told apart
 
@@ -146,6 +160,9 @@ struct Player::State {
     bool tracked = false;
     std::set<uint64_t> ruledOut;
     std::map<uint64_t, double> lookedAt;
+    std::map<uint64_t, int> looks;  // how often a person was looked at without telling
+    int emptyPans = 0;              // turns of the view in a row with nobody to look at
+    int regrips = 0;                // new grips through the scope on the person looked at
     int panStep = 0;
     float lastFov = 0;
     int steadyFov = 0;
@@ -207,16 +224,16 @@ struct Player::State {
     /// Notes the panels on screen and picks the picture due; true while a panel that has just
     /// appeared waits for its picture (the player looks at it first).
     bool NotePanels() {
-        // A level's pictures start when its drawing screen opens.
-        const bool drawing = IsOpen(UIID::UI_Draw);
-        if (drawing && !drawSeen) {
+        // A level's pictures start when its target is chosen or its drawing screen opens.
+        const bool choosing = IsOpen(UIID::UI_SelectTarget) || IsOpen(UIID::UI_Draw);
+        if (choosing && !choosingSeen) {
             pictured.clear();
             openFor.clear();
             advertPictured = false;
             // For the report and the pictures' names: the level the profile is on.
             level = game::UserData::GetRecentLevel();
         }
-        drawSeen = drawing;
+        choosingSeen = choosing;
         if (settings.shotsDir.empty() || !renderer) return false;
         if (AdvertShowing()) {
             if (advertPictured) return false;
@@ -262,10 +279,20 @@ struct Player::State {
         started = Time::time();
         shots = kills = 0;
         lastShot = -1e9;
-        lossReason.clear();
+        restarts = 0;
+        restartWhy.clear();
+        BeginTry();
+    }
+    /// A fresh try of the level: the persons are placed anew, nobody is known yet.
+    void BeginTry() {
+        tryStarted = lastProgress = Time::time();
+        killsBeforeTry = kills;
+        freshTry = false;
         unseen.clear();
         ruledOut.clear();
         lookedAt.clear();
+        looks.clear();
+        emptyPans = 0;
         counted = {};
         aim = Aim::Look;
         aimFrames = 0;
@@ -284,6 +311,8 @@ struct Player::State {
         char secs[32];
         std::snprintf(secs, sizeof secs, "%.1f s", Time::time() - started);
         line += won ? std::string("won in ") + secs : "lost after " + std::string(secs) + ": " + why;
+        if (restarts)
+            line += " (" + Plural(restarts, "restart", "restarts") + " on the way: " + restartWhy + ")";
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     }
@@ -365,8 +394,11 @@ struct Player::State {
         if (IsOpen(UIID::UI_Pause)) {
             const bool restart = wantRestart;
             if (TapIfStill(WithWords(buttons, Words(restart ? "txt_pause_restart"
-                                                            : "txt_pause_resume"))))
+                                                            : "txt_pause_resume"))) &&
+                restart) {
                 wantRestart = false;
+                freshTry = true;
+            }
             return;
         }
         if (IsOpen(UIID::UI_Fail)) {
@@ -428,7 +460,8 @@ struct Player::State {
             const int reward = NumberIn(Read(win->m_LevelReward_Text.Get())).value_or(0);
             const int heads = NumberIn(Read(win->m_HeadshotReward_Text.Get())).value_or(0);
             const int multiplier = std::max(1, game::FP_Game::instance ? game::FP_Game::instance->totalVar : 1);
-            EndLevel(true, reward / (perHit * multiplier), heads / (perHead * multiplier), "");
+            EndLevel(true, killsBeforeTry + reward / (perHit * multiplier),
+                     heads / (perHead * multiplier), "");
         }
         if (!claimed && claim && triple) {
             // Now and then a video for triple gold; if none plays, the plain claim.
@@ -455,19 +488,39 @@ struct Player::State {
             clueTexts.clear();
             drawGroup = 0;
             strokesDue = 0;
+            counterGone = true;
             if (!lexicon) lexicon = Lexicon::FromGame();
         }
         // A clue is read once its counter shows (the dialog has settled): "2/3" is the second
-        // of three.
+        // of three. After a next-clue or next-target tap the old counter is still up for a
+        // moment: the next reading waits until it has gone.
         int of = 0;
+        const bool counterShown = Shown(draw->m_ClueNum_Obj.Get());
+        if (!counterShown) counterGone = true;
         const std::optional<int> nth = NumberIn(Read(draw->m_ClueNum_Text.Get()), &of);
-        if (nth && Shown(draw->m_ClueNum_Obj.Get())) {
+        if (nth && *nth >= 1 && counterShown && counterGone) {
             if (int(clueTexts.size()) <= drawGroup) clueTexts.resize(drawGroup + 1);
             std::vector<std::string>& read = clueTexts[drawGroup];
-            if (int(read.size()) < *nth) {
-                read.resize(*nth);
+            if (int(read.size()) < *nth) read.resize(*nth);
+            if (read[*nth - 1].empty()) {
                 read[*nth - 1] = Read(draw->m_Clue_Info_Text.Get());
+                Log::Debug("autoplay: group ", drawGroup + 1, " clue ", *nth, "/", of, " reads \"",
+                           read[*nth - 1], "\" (", lexicon->Meaning(read[*nth - 1]).size(),
+                           " looks)");
                 strokesDue = 1 + std::uniform_int_distribution<int>(0, 1)(rng);
+                pickColour = true;
+            }
+        }
+        if (pickColour) {
+            // A colour from the palette for this clue's strokes.
+            pickColour = false;
+            std::vector<const SeenButton*> palette;
+            Transform* colours = draw->m_Color_List_Tra.Get();
+            for (const SeenButton& b : buttons)
+                if (colours && b.object->transform()->parent() == colours) palette.push_back(&b);
+            if (!palette.empty()) {
+                Tap(palette[std::uniform_int_distribution<size_t>(0, palette.size() - 1)(rng)]->centre);
+                return;
             }
         }
         if (strokesDue > 0) {
@@ -478,9 +531,13 @@ struct Player::State {
             Queue(Step::Wait, {}, 4);
             return;
         }
-        if (TapIfStill(WithWords(buttons, Words("txt_draw_next_clue")))) return;
+        if (TapIfStill(WithWords(buttons, Words("txt_draw_next_clue")))) {
+            counterGone = false;
+            return;
+        }
         if (TapIfStill(WithWords(buttons, Words("txt_draw_next_target")))) {
             ++drawGroup;
+            counterGone = false;
             return;
         }
         TapIfStill(WithWords(buttons, Words("txt_draw_finish")));
@@ -499,8 +556,12 @@ struct Player::State {
         const float f = cam->pixelHeight() * 0.5f / std::tan(glm::radians(cam->fieldOfView) * 0.5f);
         return f / std::max(distance, 0.5f);
     }
-    bool FingerFree(Vec2 p) const {
-        const Vec2 lo = Scaled({kFingerLeft, kFingerBottom}), hi = Scaled({kFingerRight, kFingerTop});
+    /// Whether the finger may go to `p`. Through the scope it cannot lift to take a new grip
+    /// (that would fire), so it may go anywhere up and down; only the left and right edge bands
+    /// turn the view by themselves.
+    bool FingerFree(Vec2 p, bool scope) const {
+        const Vec2 lo = Scaled({scope ? kScopeFingerLeft : kFingerLeft, scope ? 30 : kFingerBottom});
+        const Vec2 hi = Scaled({scope ? kScopeFingerRight : kFingerRight, scope ? 1890 : kFingerTop});
         return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
     }
     static const SeenPerson* Find(const std::vector<SeenPerson>& seen, uint64_t id) {
@@ -508,7 +569,8 @@ struct Player::State {
             if (p.id == id) return &p;
         return nullptr;
     }
-    void SetAim(Aim a) {
+    void SetAim(Aim a, const char* why = nullptr) {
+        if (why) Log::Debug("autoplay: person ", targetId, ": ", why);
         aim = a;
         aimFrames = 0;
         tracked = false;
@@ -519,16 +581,30 @@ struct Player::State {
         if (p.headVisible) return {p.head, true};
         return {p.chest, false};
     }
-    /// Nobody else stands in the way of a shot at `p` through the middle of the screen.
+    /// Nobody else stands in the way of a shot at `p` through the middle of the screen, in
+    /// front or behind: a bullet goes on through a person it strikes, and the camera's ray
+    /// beyond a falling target finds whoever stands further along it.
     bool LineClear(const std::vector<SeenPerson>& seen, const SeenPerson& p) const {
         const Vec2 mid = Screen() * 0.5f;
+        const float speed = BulletSpeed();
         for (const SeenPerson& q : seen) {
-            if (q.id == p.id || !q.alive || q.distance > p.distance + 1.5f) continue;
-            const float r = 0.6f * PixelsPerMetre(q.distance) + 6;
-            if (glm::length(q.chestOnScreen - mid) < r || glm::length(q.headOnScreen - mid) < r)
+            if (q.id == p.id || !q.alive) continue;
+            // The figure on the screen, from its feet to over its head, as wide as a person
+            // with a margin, widened by the way it walks while the bullet flies to it.
+            const float ppm = PixelsPerMetre(q.distance);
+            const float lead = glm::length(q.velocity) * (q.distance / speed + 0.15f) * ppm;
+            const float halfWidth = 0.5f * ppm + 8 + lead;
+            const float headRoom = 0.3f * ppm + 8 + lead;
+            const float top = std::max(q.headOnScreen.y, q.chestOnScreen.y) + headRoom;
+            const float bottom = q.chestOnScreen.y - 1.4f * ppm - 8 - lead;
+            if (std::abs(q.chestOnScreen.x - mid.x) < halfWidth && mid.y < top && mid.y > bottom)
                 return false;
         }
         return true;
+    }
+    static float BulletSpeed() {
+        return game::FP_Player::instance ? std::max(game::FP_Player::instance->bulletSpeed, 1.0f)
+                                         : 100.0f;
     }
 
     void OnPlay(const std::vector<SeenButton>& buttons) {
@@ -537,6 +613,9 @@ struct Player::State {
         if (!playing) {
             if (!Shown(play->m_StartShooting_Img_Obj.Get()) && !down) return;
             StartLevel();
+        } else if (freshTry) {
+            if (!Shown(play->m_StartShooting_Img_Obj.Get())) return;
+            BeginTry();
         }
         if (!lexicon) lexicon = Lexicon::FromGame();
         // Kills as the strip shows them.
@@ -545,6 +624,7 @@ struct Player::State {
             if (strip[g].first > counted[g]) {
                 kills += strip[g].first - counted[g];
                 counted[g] = strip[g].first;
+                lastProgress = Time::time();
             }
         ++aimFrames;
         const bool reloading = Shown(play->m_RefreshBullet_Slider ? play->m_RefreshBullet_Slider->gameObject() : nullptr);
@@ -558,19 +638,46 @@ struct Player::State {
                     return;
                 }
                 if (reloading || !closedLayout) return;  // zooming out or reloading: wait
-                if (Time::time() - started > settings.levelSeconds) {
+                if (restartPending) {
+                    // Restart from the pause panel: the same clues, everyone placed anew.
+                    if (TapIfStill(WithPicture(buttons, game::art::kIconPause))) {
+                        restartPending = false;
+                        wantRestart = true;
+                    }
+                    return;
+                }
+                const double now = Time::time();
+                if (now - started > settings.levelSeconds) {
+                    if (Log::Level() <= LogLevel::Debug) DescribeView();
                     EndLevel(false, kills, 0, "out of time (" + NeverSeen() + ")");
-                    wantRestart = true;
-                    TapIfStill(WithPicture(buttons, game::art::kIconPause));
+                    restartPending = true;
+                    return;
+                }
+                if (now - lastProgress > settings.trySeconds || emptyPans >= kEmptyPans) {
+                    // Nobody left here who can be told to be a target (someone stands with the
+                    // clue turned away for good): a fresh placement may show it.
+                    if (Log::Level() <= LogLevel::Debug) DescribeView();
+                    ++restarts;
+                    restartWhy = NeverSeen();
+                    restartPending = true;
                     return;
                 }
                 const uint64_t next = Choose();
                 if (next) {
+                    emptyPans = 0;
+                    Log::Debug("autoplay: looks at person ", next);
                     targetId = next;
+                    regrips = 0;
                     SetAim(Aim::Rough);
                     Inject(Step::Down, Scaled(kOpenGround));
                     return;
                 }
+                // Turns with nobody to look at count towards giving the try up only while nobody
+                // seen before waits to be looked at again.
+                bool waiting = false;
+                for (const auto& [id, at] : lookedAt)
+                    waiting |= now - at < kRecheckSeconds && looks[id] < kLooksAtTheStill;
+                if (!waiting) ++emptyPans;
                 Pan();
                 return;
             }
@@ -579,21 +686,21 @@ struct Player::State {
                 const SeenPerson* p = Find(seen, targetId);
                 if (!p || !p->alive || aimFrames > 600) {
                     if (p) lookedAt[targetId] = Time::time();
-                    SetAim(Aim::Look);
+                    SetAim(Aim::Look, "rough: lost or too long");
                     return;
                 }
                 const std::optional<Vec2> d = OffCentre(AimPoint(*p).first);
                 if (!d) {
-                    SetAim(Aim::Look);
+                    SetAim(Aim::Look, "rough: behind the camera");
                     return;
                 }
-                if (glm::length(*d) < 60 && aimFrames > 20) {
+                if (glm::length(*d) < 25 && aimFrames > 20) {
                     Queue(Step::Up, finger, 2);
                     SetAim(Aim::ZoomPress);
                     return;
                 }
                 const Vec2 to = finger + glm::clamp(*d * 0.5f, Vec2(-30), Vec2(30));
-                if (!FingerFree(to)) {
+                if (!FingerFree(to, false)) {
                     Queue(Step::Up, finger, 1);
                     Queue(Step::Down, Scaled(kOpenGround), 1);
                     return;
@@ -603,7 +710,7 @@ struct Player::State {
             }
             case Aim::ZoomPress: {
                 if (!closedLayout) {
-                    if (aimFrames > 90) SetAim(Aim::Look);
+                    if (aimFrames > 90) SetAim(Aim::Look, "zoom: the start image did not come back");
                     return;
                 }
                 Inject(Step::Down, CentreOf(*play->m_StartShooting_Img_Obj.Get()));
@@ -617,7 +724,7 @@ struct Player::State {
                 steadyFov = scopeOpen && fov >= lastFov - 1e-4f && fov < lastFov + 1e-4f ? steadyFov + 1 : 0;
                 lastFov = fov;
                 if (steadyFov >= 2) SetAim(Aim::Fine);
-                else if (aimFrames > 180) SetAim(Aim::Abort);
+                else if (aimFrames > 180) SetAim(Aim::Abort, "zoom: did not settle");
                 return;
             }
             case Aim::Fine:
@@ -674,6 +781,11 @@ struct Player::State {
             if (!matches) {
                 auto it = lookedAt.find(p.id);
                 if (it != lookedAt.end() && now - it->second < kRecheckSeconds) continue;
+                // Someone who stands still with a clue turned away shows it no better later.
+                auto n = looks.find(p.id);
+                if (n != looks.end() && n->second >= kLooksAtTheStill &&
+                    glm::length(p.velocity) < 0.2f)
+                    continue;
             }
             const float score = glm::length(p.chestOnScreen - mid) + (matches ? 0 : 1e5f);
             if (score < bestScore) {
@@ -682,6 +794,24 @@ struct Player::State {
             }
         }
         return best;
+    }
+
+    /// The persons in view and what is known of them (a debug log line each).
+    void DescribeView() {
+        std::vector<int> index;
+        const auto groups = OpenGroups(index);
+        Log::Debug("autoplay: ", ruledOut.size(), " ruled out; in view now:");
+        for (const SeenPerson& p : LookAround()) {
+            std::string seen, verdicts;
+            for (int f = 0; f < kFeatureCount; ++f) seen += p.seen[f] ? "+" : "-";
+            for (const auto& g : groups) {
+                const Verdict v = Compare(p, g);
+                verdicts += v == Verdict::Matches ? "M" : v == Verdict::RuledOut ? "R" : "?";
+            }
+            Log::Debug("autoplay:   person ", p.id, " at ", p.distance, " m, screen ",
+                       p.chestOnScreen.x, ",", p.chestOnScreen.y, " seen ", seen, " verdicts ",
+                       verdicts, p.alive ? "" : " fallen", ruledOut.count(p.id) ? " ruled out" : "");
+        }
     }
 
     /// Nobody to look at here: turn the view along the street, sweeping from side to side.
@@ -698,7 +828,7 @@ struct Player::State {
         game::UI_Play* play = game::UI_Play::instance;
         const std::vector<SeenPerson> seen = LookAround();
         const SeenPerson* p = Find(seen, targetId);
-        if (!p || !p->alive) return SetAim(Aim::Abort);
+        if (!p || !p->alive) return SetAim(Aim::Abort, "fine: lost or fallen");
         std::vector<int> index;
         const auto groups = OpenGroups(index);
         bool matches = false, open = false;
@@ -713,38 +843,58 @@ struct Player::State {
         }
         if (!open) {
             ruledOut.insert(targetId);
-            return SetAim(Aim::Abort);
+            return SetAim(Aim::Abort, "fine: ruled out");
         }
         if (!matches && aimFrames > 150) {
             lookedAt[targetId] = Time::time();
-            return SetAim(Aim::Abort);
+            ++looks[targetId];
+            return SetAim(Aim::Abort, "fine: cannot tell");
         }
         const auto [point, inTheOpen] = AimPoint(*p);
         if (!inTheOpen && aimFrames > 150) {
             lookedAt[targetId] = Time::time();
-            return SetAim(Aim::Abort);
+            return SetAim(Aim::Abort, "fine: not in the open");
         }
         // Lead a moving person by the way it moves during the bullet's flight.
         if (tracked) velocity = glm::mix(velocity, (point - lastPoint) * 60.0f, 0.5f);
         else velocity = Vec3(0);
         tracked = true;
         lastPoint = point;
-        const float speed = game::FP_Player::instance ? std::max(game::FP_Player::instance->bulletSpeed, 1.0f) : 100;
-        const float flight = glm::length(point - Camera::main()->transform()->position()) / speed;
+        const float flight =
+            glm::length(point - Camera::main()->transform()->position()) / BulletSpeed();
         const std::optional<Vec2> d = OffCentre(point + velocity * (flight + 1.0f / 60));
-        if (!d) return SetAim(Aim::Abort);
+        if (!d) return SetAim(Aim::Abort, "fine: behind the camera");
         if (matches && inTheOpen && glm::length(*d) < 2.5f && aimFrames > 20 &&
             LineClear(seen, *p) && !play->isLaunchCooling) {
             Inject(Step::Up, finger);
+            Log::Debug("autoplay: fires at person ", targetId, " ", p->distance, " m away");
             ++shots;
             lastShot = Time::time();
             SetAim(Aim::Fired);
             return;
         }
         const Vec2 to = finger + glm::clamp(*d * 0.5f, Vec2(-30), Vec2(30));
-        if (!FingerFree(to) || aimFrames > 600) {
+        if (aimFrames > 600) {
             lookedAt[targetId] = Time::time();
-            return SetAim(Aim::Abort);
+            return SetAim(Aim::Abort, "fine: too long");
+        }
+        if (!FingerFree(to, true)) {
+            // A new grip without a shot: lift the finger on the close-scope button and press
+            // again in the middle while the scope is still open (it zooms in again at once).
+            GameObject* close = play->m_CloseShooting_Btn_Obj.Get();
+            if (regrips >= kScopeRegrips || !Shown(close)) {
+                lookedAt[targetId] = Time::time();
+                return SetAim(Aim::Abort, "fine: the finger would leave its room");
+            }
+            ++regrips;
+            const Vec2 c = CentreOf(*close);
+            Queue(Step::Move, c, 1);
+            Queue(Step::Up, c, 1);
+            Queue(Step::Down, Scaled(kScopeGrip), 1);
+            SetAim(Aim::Zoom);
+            lastFov = Camera::main()->fieldOfView;
+            steadyFov = 0;
+            return;
         }
         Inject(Step::Move, to);
     }

@@ -8,7 +8,8 @@
 //
 // One line per level goes to stdout when the level ends, and a summary at the end:
 //   level 3 target 7: 2 shots, 1 hit, 1 head shot, won in 21.4 s
-//   level 4 target 2: 0 shots, 0 hits, 0 head shots, lost: out of time (group 1's hair was never seen)
+//   level 4 target 7: 9 shots, 9 hits, 0 head shots, lost after 600.1 s: out of time (group 1's
+//     face was never seen) (21 restarts on the way: group 1's face was never seen)
 //   autoplay: 2 levels, 1 won, 1 lost, win rate 50.0 %, 0 shots at non-targets
 #include <cstdint>
 #include <memory>
@@ -21,14 +22,19 @@ class Renderer;
 namespace app::autoplay {
 
 struct Settings {
-    /// Levels to play (each try of a level counts); 0: play on until the session ends.
+    /// Levels to play (a level lost and played again counts again; a restart of a level whose
+    /// clue cannot be seen does not); 0: play on until the session ends.
     int levels = 0;
     /// A PNG of each panel as it first appears in a level goes here; empty: none.
     std::string shotsDir;
     /// Seeds the player's own choices (which contract, when to watch a video for triple gold).
     uint64_t seed = 1;
-    /// Game seconds on the shooting screen before a level counts as lost by time. = 240
-    double levelSeconds = 240;
+    /// Game seconds on the shooting screen, over all its tries, before a level counts as lost
+    /// by time. = 600
+    double levelSeconds = 600;
+    /// Game seconds a try goes on without a target down before the level is restarted (the
+    /// same clues, the persons placed anew): someone whose clue never shows. = 20
+    double trySeconds = 20;
 };
 
 struct Totals {

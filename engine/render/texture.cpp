@@ -81,6 +81,13 @@ std::vector<uint8_t>& Texture::mutablePixels() {
     return pixels_;
 }
 
+void Texture::SetSource(std::shared_ptr<const TexturePixelSource> source) {
+    source_ = std::move(source);
+    std::vector<uint8_t>().swap(pixels_);
+    if (!source_) pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
+    MarkDirty();
+}
+
 bool Texture::ReleasePixels() {
     if (!source_) return false;
     std::vector<uint8_t>().swap(pixels_);

@@ -53,6 +53,11 @@ public:
     std::vector<uint8_t>& mutablePixels();
     /// True while the CPU copy of the pixels is held.
     bool holdsPixels() const { return !pixels_.empty(); }
+    /// From now on the pixels are read from `source` (same size); what was held is let go and
+    /// the texture counts as changed.
+    void SetSource(std::shared_ptr<const TexturePixelSource> source);
+    /// Where the pixels are read from (null: they are the texture's own).
+    const std::shared_ptr<const TexturePixelSource>& source() const { return source_; }
     /// True when the pixels can be read again from a source after ReleasePixels.
     bool rereadable() const { return source_ != nullptr; }
     /// Lets go of the CPU copy of a texture that can read its pixels again (the renderer does

@@ -1,7 +1,11 @@
 #include "engine/ui/font.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -12,10 +16,23 @@
 namespace engine {
 namespace {
 
-// One font file (or face of a collection) in memory; every size opened from it shares the bytes.
+// A font file mapped read-only: only the pages that the glyphs drawn read are ever loaded (a CJK
+// font is megabytes, of which a few hundred kilobytes are read).
+struct FontBytes {
+    const void* data = nullptr;
+    size_t size = 0;
+    FontBytes() = default;
+    FontBytes(const FontBytes&) = delete;
+    FontBytes& operator=(const FontBytes&) = delete;
+    ~FontBytes() {
+        if (data) munmap(const_cast<void*>(data), size);
+    }
+};
+
+// One font file (or face of a collection) mapped; every size opened from it shares the bytes.
 struct Face {
     FontFaceConfig config;
-    std::shared_ptr<std::string> bytes;
+    std::shared_ptr<FontBytes> bytes;
     bool tried = false;  // file read attempted
     std::map<int, TTF_Font*> sizes;
     std::string familyName;
@@ -87,18 +104,24 @@ bool LoadBytes(Library& lib, Face& f) {
         if (&other != &f && other.bytes && other.config.path == f.config.path)
             f.bytes = other.bytes;
     if (!f.bytes) {
-        std::ifstream in(f.config.path, std::ios::binary);
-        if (!in) {
+        const int fd = ::open(f.config.path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
             Log::Error("ui: font file ", f.config.path,
                        " cannot be read (install it with tools/install-deps); its characters show "
                        "as empty boxes");
             return false;
         }
-        in.seekg(0, std::ios::end);
-        const auto size = std::streamoff(in.tellg());
-        in.seekg(0, std::ios::beg);
-        auto bytes = std::make_shared<std::string>(size_t(std::max<std::streamoff>(size, 0)), '\0');
-        if (!in.read(bytes->data(), std::streamsize(bytes->size()))) {
+        struct stat st {};
+        auto bytes = std::make_shared<FontBytes>();
+        if (fstat(fd, &st) == 0 && st.st_size > 0 && uint64_t(st.st_size) <= uint64_t(INT32_MAX)) {
+            void* at = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (at != MAP_FAILED) {
+                bytes->data = at;
+                bytes->size = size_t(st.st_size);
+            }
+        }
+        ::close(fd);
+        if (!bytes->data) {
             Log::Error("ui: font file ", f.config.path,
                        " cannot be read; its characters show as empty boxes");
             return false;
@@ -119,7 +142,7 @@ TTF_Font* Open(Library& lib, int face, int px) {
         for (auto& [size, font] : f.sizes) TTF_CloseFont(font);
         f.sizes.clear();
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(f.bytes->data(), int(f.bytes->size()));
+    SDL_RWops* rw = SDL_RWFromConstMem(f.bytes->data, int(f.bytes->size));
     TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, px, f.config.index) : nullptr;
     if (!font) {
         Log::Error("ui: font file ", f.config.path, " (face ", f.config.index,

@@ -56,7 +56,98 @@ void Image::PopulateMesh(UiMeshBuilder& mesh, const UiDrawContext&, uint32_t rgb
         AddFilled(mesh, r, rgba);
         return;
     }
+    if (skipClearTiles && sprite && AddShownTiles(mesh, r, uv0, uv1, rgba)) return;
     mesh.AddRect(r.min(), r.max(), uv0, uv1, rgba);
+}
+
+bool Image::AddShownTiles(UiMeshBuilder& mesh, const Rect& r, Vec2 uv0, Vec2 uv1,
+                          uint32_t rgba) {
+    const Texture* tex = sprite->texture.get();
+    if (!tex || tex->renderTarget) return false;
+    ShownTiles& st = shown_;
+    const Rect& sr = sprite->rect;
+    if (!(st.sprite == sprite.get() && st.texture == tex && st.version == tex->version() &&
+          st.texels.x == sr.x && st.texels.y == sr.y && st.texels.width == sr.width &&
+          st.texels.height == sr.height)) {
+        st = ShownTiles{sprite.get(), tex, tex->version(), sr};
+        // Reading pixels that were let go holds them again.
+        const bool held = tex->holdsPixels();
+        const std::vector<uint8_t>& px = tex->pixels();
+        const int tw = tex->width(), th = tex->height();
+        const int x0 = std::clamp(int(std::floor(sr.x)), 0, tw);
+        const int y0 = std::clamp(int(std::floor(sr.y)), 0, th);
+        const int x1 = std::clamp(int(std::ceil(sr.x + sr.width)), x0, tw);
+        const int y1 = std::clamp(int(std::ceil(sr.y + sr.height)), y0, th);
+        // Whole texels only, so that tile edges fall on the sprite's own texel grid.
+        if (px.size() == size_t(tw) * size_t(th) * 4 && x1 > x0 && y1 > y0 &&
+            float(x0) == sr.x && float(y0) == sr.y && float(x1) == sr.x + sr.width &&
+            float(y1) == sr.y + sr.height) {
+            const int w = x1 - x0, h = y1 - y0;
+            st.columns = (w + kClearTile - 1) / kClearTile;
+            st.rows = (h + kClearTile - 1) / kClearTile;
+            // A tile shows when a texel in it, or next to it (bilinear filtering reaches one
+            // texel over; clamping repeats the edge), is not wholly transparent.
+            std::vector<uint8_t> shows(size_t(st.columns) * size_t(st.rows), 0);
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    if (px[(size_t(y) * size_t(tw) + size_t(x)) * 4 + 3] == 0) continue;
+                    const int lx = x - x0, ly = y - y0;
+                    const int c0 = std::max(0, (lx - 1) / kClearTile);
+                    const int c1 = std::min(st.columns - 1, (lx + 1) / kClearTile);
+                    const int r0 = std::max(0, (ly - 1) / kClearTile);
+                    const int r1 = std::min(st.rows - 1, (ly + 1) / kClearTile);
+                    for (int ry = r0; ry <= r1; ++ry)
+                        for (int cx = c0; cx <= c1; ++cx)
+                            shows[size_t(ry) * size_t(st.columns) + size_t(cx)] = 1;
+                }
+            // Runs of showing tiles along each row; a run that repeats the one above it
+            // extends that rectangle downwards.
+            std::vector<TileRect> open, next;
+            for (int ry = 0; ry <= st.rows; ++ry) {
+                next.clear();
+                for (int cx = 0; ry < st.rows && cx < st.columns;) {
+                    if (!shows[size_t(ry) * size_t(st.columns) + size_t(cx)]) {
+                        ++cx;
+                        continue;
+                    }
+                    int end = cx;
+                    while (end < st.columns && shows[size_t(ry) * size_t(st.columns) + size_t(end)])
+                        ++end;
+                    next.push_back({cx, end, ry, ry + 1});
+                    cx = end;
+                }
+                for (TileRect& n : next)
+                    for (TileRect& o : open)
+                        if (o.x0 == n.x0 && o.x1 == n.x1 && o.y1 == ry) {
+                            n.y0 = o.y0;
+                            o.y1 = -1;  // carried on
+                        }
+                for (const TileRect& o : open)
+                    if (o.y1 >= 0) st.rects.push_back(o);
+                std::swap(open, next);
+            }
+            st.known = true;
+            st.texels = {float(x0), float(y0), float(w), float(h)};
+        }
+        // The renderer lets go of them after its upload; one done already will not come again.
+        if (!held && tex->gpuName != 0 && tex->gpuVersion == tex->version())
+            sprite->texture->ReleasePixels();
+    }
+    if (!st.known) return false;
+    // Tile edges on the rectangle and in the texture, each from one expression, so that
+    // neighbouring rectangles meet exactly.
+    const float w = st.texels.width, h = st.texels.height;
+    auto fx = [&](int c) { return std::min(1.0f, float(c * kClearTile) / w); };
+    auto fy = [&](int row) { return std::min(1.0f, float(row * kClearTile) / h); };
+    for (const TileRect& t : st.rects) {
+        const float ax = fx(t.x0), bx = fx(t.x1), ay = fy(t.y0), by = fy(t.y1);
+        const Vec2 min(r.x + r.width * ax, r.y + r.height * (1 - by));
+        const Vec2 max(r.x + r.width * bx, r.y + r.height * (1 - ay));
+        const Vec2 topLeft(uv0.x + (uv1.x - uv0.x) * ax, uv0.y + (uv1.y - uv0.y) * ay);
+        const Vec2 bottomRight(uv0.x + (uv1.x - uv0.x) * bx, uv0.y + (uv1.y - uv0.y) * by);
+        mesh.AddRect(min, max, topLeft, bottomRight, rgba);
+    }
+    return true;
 }
 
 void Image::AddSliced(UiMeshBuilder& mesh, const Rect& r, uint32_t rgba) const {

@@ -2,6 +2,7 @@
 // Image: a sprite (or a plain colour when it has none) in its rectangle, drawn simple, 9-sliced
 // or partly filled (horizontal, vertical or radial 360 with fillAmount and fillOrigin).
 #include <memory>
+#include <vector>
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/sprite.h"
@@ -39,6 +40,12 @@ public:
     int fillOrigin = 0;
     /// Radial fills turn clockwise. = true
     bool fillClockwise = true;
+    /// Simple: leaves out the parts of the sprite that are wholly transparent (in tiles of
+    /// kClearTile texels, each with the texels that filtering reaches around it), which look
+    /// the same either way. For a large picture that is mostly clear (a reticle over the view):
+    /// a software rasteriser then blends only where it shows. = false
+    bool skipClearTiles = false;
+    static constexpr int kClearTile = 8;
 
     /// Sizes the rectangle to the sprite's native size (canvas units).
     void SetNativeSize();
@@ -52,6 +59,25 @@ protected:
 private:
     void AddSliced(UiMeshBuilder& mesh, const Rect& r, uint32_t rgba) const;
     void AddFilled(UiMeshBuilder& mesh, const Rect& r, uint32_t rgba) const;
+    /// Adds the sprite's tiles that show, as few rectangles; false when it cannot tell which
+    /// do (no pixels to read).
+    bool AddShownTiles(UiMeshBuilder& mesh, const Rect& r, Vec2 uv0, Vec2 uv1, uint32_t rgba);
+
+    // The tiles that show, as rectangles of tiles (columns from the left, rows from the top,
+    // ends excluded), for the sprite and texture version they were found for.
+    struct TileRect {
+        int x0, x1, y0, y1;
+    };
+    struct ShownTiles {
+        const Sprite* sprite = nullptr;
+        const Texture* texture = nullptr;
+        uint64_t version = 0;
+        Rect texels;  // the sprite's rectangle they were found for
+        bool known = false;
+        int columns = 0, rows = 0;
+        std::vector<TileRect> rects;
+    };
+    ShownTiles shown_;
 };
 
 /// RawImage: a whole texture (a render texture, a painted picture) with a uv rectangle.

@@ -101,13 +101,13 @@ void Text::PopulateMesh(UiMeshBuilder& mesh, const UiDrawContext& ctx, uint32_t 
         int used = 0;
         layout_ = LayoutAt(scale, &used);
         sizeUsed_ = used;
-        std::shared_ptr<Texture> fresh = layout_.lines.empty() ? nullptr : RasteriseText(layout_);
+        // Drawn when the renderer uploads it, and let go once the GPU has it.
+        std::shared_ptr<Texture> fresh = layout_.lines.empty() ? nullptr : TextTexture(layout_);
         if (fresh && texture_ && texture_->width() == fresh->width() &&
             texture_->height() == fresh->height()) {
             // Same size (a counting timer): new pixels in the same texture, so the renderer
             // refreshes one GPU texture instead of making another.
-            texture_->mutablePixels() = std::move(fresh->mutablePixels());
-            texture_->MarkDirty();
+            texture_->SetSource(fresh->source());
         } else {
             texture_ = fresh ? fresh : std::make_shared<Texture>(1, 1);  // 1 × 1: nothing to draw
         }

@@ -293,18 +293,23 @@ TextLayout LayoutText(std::string_view utf8, const TextLayoutSettings& s) {
     return out;
 }
 
-std::shared_ptr<Texture> RasteriseText(const TextLayout& layout) {
+namespace {
+
+// The texture's size for the layout (capped, with a log line, at kMaxSide).
+void TextTextureSize(const TextLayout& layout, int& w, int& h) {
     constexpr int kMaxSide = 4096;
-    int w = int(std::ceil(layout.width)) + 2 * kTextPadding;
-    int h = int(std::ceil(layout.height)) + 2 * kTextPadding;
+    w = int(std::ceil(layout.width)) + 2 * kTextPadding;
+    h = int(std::ceil(layout.height)) + 2 * kTextPadding;
     if (w > kMaxSide || h > kMaxSide) {
         Log::Warning("ui: text block of ", w, " x ", h, " pixels is cut to ", kMaxSide,
                      " pixels a side");
         w = std::min(w, kMaxSide);
         h = std::min(h, kMaxSide);
     }
-    auto tex = std::make_shared<Texture>(w, h);
-    auto& px = tex->mutablePixels();
+}
+
+void DrawLayout(const TextLayout& layout, int w, int h, std::vector<uint8_t>& px) {
+    px.assign(size_t(w) * size_t(h) * 4, 0);
     // Transparent white everywhere, so filtering at glyph edges never darkens the tint.
     for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
     auto plot = [&](int x, int y, uint8_t a) {
@@ -350,8 +355,37 @@ std::shared_ptr<Texture> RasteriseText(const TextLayout& layout) {
             SDL_FreeSurface(rgba);
         }
     }
+}
+
+// A layout drawn when its texture's pixels are needed (again).
+class LaidOutText final : public TexturePixelSource {
+public:
+    LaidOutText(TextLayout layout, int w, int h) : layout_(std::move(layout)), w_(w), h_(h) {}
+    bool Read(std::vector<uint8_t>& px) const override {
+        DrawLayout(layout_, w_, h_, px);
+        return true;
+    }
+
+private:
+    TextLayout layout_;
+    int w_, h_;
+};
+
+}  // namespace
+
+std::shared_ptr<Texture> RasteriseText(const TextLayout& layout) {
+    int w = 0, h = 0;
+    TextTextureSize(layout, w, h);
+    auto tex = std::make_shared<Texture>(w, h);
+    DrawLayout(layout, w, h, tex->mutablePixels());
     tex->MarkDirty();
     return tex;
+}
+
+std::shared_ptr<Texture> TextTexture(const TextLayout& layout) {
+    int w = 0, h = 0;
+    TextTextureSize(layout, w, h);
+    return Texture::FromSource(w, h, std::make_shared<LaidOutText>(layout, w, h));
 }
 
 }  // namespace engine

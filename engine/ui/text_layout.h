@@ -85,6 +85,9 @@ constexpr int kTextPadding = 1;
 /// Draws the layout into a new texture: white, alpha = coverage, kTextPadding on every side.
 /// The block's top-left (x = layout.left) is at (kTextPadding, kTextPadding).
 std::shared_ptr<Texture> RasteriseText(const TextLayout& layout);
+/// The same texture, drawn only when its pixels are needed: the renderer draws it to upload it
+/// and lets the pixels go once the GPU has them; reading pixels() draws it again.
+std::shared_ptr<Texture> TextTexture(const TextLayout& layout);
 
 /// Decodes UTF-8; each bad byte becomes U+FFFD.
 std::u32string DecodeUtf8(std::string_view utf8);

@@ -194,9 +194,11 @@ GameObject* BuildPlayPanel(Transform* root, GameObject* mainCamera,
     auto* fit = scope->AddComponent<ScopeFit>();
     Image* mask = ui::CreateImage("Shooting_Bg_Img", scope->transform(), {1080, 1080}, kWhite);
     mask->type = ImageType::Simple;
+    mask->skipClearTiles = true;  // the lens is clear glass in the middle
     mask->raycastTarget = false;
     Image* reticle = ui::CreateImage("Shooting_Img", scope->transform(), {1080, 1080}, kWhite);
     reticle->type = ImageType::Simple;
+    reticle->skipClearTiles = true;  // thin lines over clear glass
     reticle->raycastTarget = false;
     // The bands are the mask's own dark, so the square's edge does not show.
     const Vec4 tube{0.024f, 0.031f, 0.051f, 1};

@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio.h"
+#include "engine/paint/paint.h"
+#include "engine/res/res.h"
+#include "engine/ui/ui.h"
+#include "game/art/interface_art.h"
 #include "game/content/fp_music.h"
 #include "game/screens/ui_win.h"
 #include "game/services/game_advert.h"
@@ -118,6 +122,17 @@ TEST_F(WholeLevelTest, TheFirstLevelFromTheTitleToTheNextTargetSelection) {
     EXPECT_THAT(order, ElementsAre("First_Draw", "Show_Interstitial", "First_FinishDraw",
                                    "First_Play", "First_OpneScope", "First_LaunchBullet",
                                    "FewLevel", "GameLevel", "First_WinGoSelectTarget"));
+
+    // Headless nothing is drawn, so no interface picture read its pixels from the pack, and the
+    // canvases that were not painted hold none either.
+    if (art::GetInterfaceArtStats().packed) {
+        for (const std::string& path : art::InterfaceArtPaths())
+            EXPECT_FALSE(Resources::Load<Sprite>(path)->texture->holdsPixels()) << path;
+    }
+    int unpainted = 0;
+    for (PaintableTexture* p : PaintableTexture::All())
+        unpainted += !p->texture()->holdsPixels() && !p->canvas()->blank().holdsPixels();
+    EXPECT_EQ(unpainted, int(PaintableTexture::All().size()) - 1) << "one mannequin was painted";
 }
 
 }  // namespace

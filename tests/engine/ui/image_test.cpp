@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/render/render.h"
 #include "engine/res/res.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -61,6 +62,63 @@ TEST_F(ImageTest, SlicedKeepsItsBordersWhenStretched) {
     img->fillCenter = false;
     img->rectTransform()->SetSizeDelta({400, 100});
     EXPECT_NEAR(Draw().area, 400 * 100 - 368 * 68, 0.5f);
+}
+
+// A mostly clear picture drawn without its clear tiles: every texel that shows, and what
+// filtering reaches around it, stays inside the drawn rectangles; the rest is left out.
+TEST_F(ImageTest, SkippingClearTilesKeepsEveryTexelThatShows) {
+    constexpr int N = 64, T = Image::kClearTile;
+    auto tex = std::make_shared<Texture>(N, N);
+    auto set = [&](int x, int y, uint8_t a) { tex->mutablePixels()[(size_t(y) * N + x) * 4 + 3] = a; };
+    for (int i = 10; i < 50; ++i) set(i, 31, 255);  // a line along a tile edge
+    set(T * 5, T * 6 - 1, 1);                      // a faint texel at a tile corner
+    tex->MarkDirty();
+    auto sprite = Sprite::Create(tex);
+    Image* img = ui::CreateImage("Reticle", canvas->transform(), {640, 640}, {1, 1, 1, 1}, sprite);
+    img->type = ImageType::Simple;
+    const float whole = Draw().area;
+    EXPECT_NEAR(whole, 640 * 640, 1);
+    img->skipClearTiles = true;
+    UiDrawList list;
+    canvas->BuildDrawList(list);
+    const float part = Cover(list).area;
+    // The line's tiles and those below it (it lies on their edge): 6 × 2; the faint texel's
+    // corner: 2 × 2. A tile is 8 texels, 80 units.
+    EXPECT_NEAR(part, 16 * 80 * 80, 1);
+    // Each texel that shows, with its neighbours, lies inside a drawn rectangle: texel (x, y)
+    // from the top is at canvas point (x + 0.5, N - y - 0.5) × 10 from the image's corner.
+    const Vec2 corner = img->rectTransform()->worldRect().min();
+    auto drawn = [&](int x, int y) {
+        const Vec2 p = corner + Vec2(float(x) + 0.5f, float(N - y) - 0.5f) * 10.0f;
+        for (size_t i = 0; i + 3 < list.vertices.size(); i += 4) {
+            Vec2 lo(1e9f), hi(-1e9f);
+            for (size_t k = i; k < i + 4; ++k) {
+                lo = glm::min(lo, list.vertices[k].position);
+                hi = glm::max(hi, list.vertices[k].position);
+            }
+            if (p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y) return true;
+        }
+        return false;
+    };
+    int missing = 0;
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x)
+            if (tex->pixels()[(size_t(y) * N + x) * 4 + 3] != 0)
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (x + dx >= 0 && x + dx < N && y + dy >= 0 && y + dy < N)
+                            missing += !drawn(x + dx, y + dy);
+    EXPECT_EQ(missing, 0);
+    EXPECT_FALSE(drawn(2, 2));  // a corner far from anything
+
+    // New pixels are looked at again; all clear draws nothing.
+    std::fill(tex->mutablePixels().begin(), tex->mutablePixels().end(), 0);
+    tex->MarkDirty();
+    EXPECT_EQ(Draw().area, 0);
+    // A picture only the GPU holds cannot be looked at: it is drawn whole.
+    auto target = std::make_shared<RenderTexture>(N, N);
+    img->sprite = Sprite::Create(target->colorTexture());
+    EXPECT_NEAR(Draw().area, 640 * 640, 1);
 }
 
 TEST_F(ImageTest, FilledShowsTheFractionFromItsOrigin) {

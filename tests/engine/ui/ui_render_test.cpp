@@ -109,6 +109,28 @@ TEST_F(UiRenderTest, TextPutsGlyphPixelsInsideItsRectangleInEveryScript) {
     }
 }
 
+TEST_F(UiRenderTest, TextLetsItsPixelsGoOnceDrawnAndAChangeShowsTheNewText) {
+    Text* t = ui::CreateText("T", canvas->transform(), "12", {600, 200}, 120, {1, 1, 1, 1});
+    const auto first = Frame();
+    Rect r = t->rectTransform()->worldRect();
+    r = {r.x - 1, r.y - 1, r.width + 2, r.height + 2};
+    EXPECT_GT(BrightInOut(first, r).first, 60);
+    const std::shared_ptr<Texture> tex = t->renderedTexture();
+    ASSERT_TRUE(tex);
+    EXPECT_FALSE(tex->holdsPixels()) << "the GPU holds the text: its CPU copy is let go";
+    // Read back, it is the text as drawn at once.
+    const TextLayout layout = t->ComputeLayout(canvas->scaleFactor());
+    EXPECT_TRUE(tex->pixels() == RasteriseText(layout)->pixels());
+
+    // Same width, other digits: the same texture shows the new text.
+    t->text = "11";
+    const auto second = Frame();
+    EXPECT_EQ(t->renderedTexture(), tex);
+    EXPECT_FALSE(tex->holdsPixels());
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(tex->pixels() == RasteriseText(t->ComputeLayout(canvas->scaleFactor()))->pixels());
+}
+
 TEST_F(UiRenderTest, SlicedButtonKeepsRoundCornersAndMasksClip) {
     Button* b = ui::CreateButton("Play", canvas->transform(), "", {600, 200}, {1, 0.5f, 0, 1});
     Image* view = Box("View", {540, 300}, {400, 100}, nullptr, {0, 0, 0, 0});
@@ -123,6 +145,44 @@ TEST_F(UiRenderTest, SlicedButtonKeepsRoundCornersAndMasksClip) {
     EXPECT_TRUE(Is(AtUnits(px, {540, 300}), 255, 255, 0));
     EXPECT_TRUE(Is(AtUnits(px, {800, 300}), 0, 0, 255));  // the child runs on but is clipped
     EXPECT_TRUE(Is(AtUnits(px, {540, 380}), 0, 0, 255));
+}
+
+// Leaving out the clear tiles of a picture changes no pixel beyond rounding.
+TEST_F(UiRenderTest, APictureWithoutItsClearTilesLooksTheSame) {
+    constexpr int N = 96;
+    auto tex = std::make_shared<Texture>(N, N);
+    std::vector<uint8_t>& px = tex->mutablePixels();
+    for (int i = 0; i < N; ++i)
+        for (int k = 0; k < N; ++k) {
+            const int d = std::abs(i - k), ring = std::abs((i - 48) * (i - 48) + (k - 48) * (k - 48) - 900);
+            uint8_t* p = &px[(size_t(i) * N + size_t(k)) * 4];
+            p[0] = uint8_t(i * 2), p[1] = uint8_t(k * 2), p[2] = 40;
+            p[3] = d < 2 ? 255 : ring < 60 ? 120 : 0;  // a diagonal line and a soft ring
+        }
+    tex->MarkDirty();
+    // A striped backdrop, so that what is blended over it shows.
+    for (int i = 0; i < 8; ++i)
+        ui::CreateImage("Stripe", canvas->transform(), {1080, 120}, {float(i % 2), 0.5f, 0, 1})
+            ->rectTransform()->SetAnchoredPosition({0, float(i) * 240 - 840});
+    Image* img = ui::CreateImage("Reticle", canvas->transform(), {1000, 1000}, {1, 1, 1, 1},
+                                 Sprite::Create(tex));
+    img->type = ImageType::Simple;
+    img->rectTransform()->SetAnchoredPosition({13.3f, -7.1f});
+    const auto whole = Frame();
+    img->skipClearTiles = true;
+    const auto part = Frame();
+    ASSERT_EQ(whole.size(), part.size());
+    int differ = 0, worst = 0, shown = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        const int d = std::abs(int(whole[i]) - int(part[i]));
+        differ += d != 0;
+        worst = std::max(worst, d);
+    }
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) shown += At(whole, x, y).b == 40;  // the picture's own blue
+    EXPECT_GT(shown, 200);
+    EXPECT_LE(worst, 1);
+    EXPECT_LT(differ, 40);
 }
 
 TEST_F(UiRenderTest, RawImageShowsARenderTexture) {
