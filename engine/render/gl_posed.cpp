@@ -9,7 +9,7 @@ void PoseSkin(SkinSlot& slot, const CullView& view) {
     const Mesh& mesh = *slot.mesh;
     const size_t n = mesh.positions.size();
     Vec3* positions = slot.posed.data();
-    SkinMesh(mesh, slot.normals, slot.bones.data(), slot.singleBone, positions,
+    SkinMesh(mesh, slot.normals, slot.bones, slot.singleBone, positions,
              slot.withNormals ? positions + n : nullptr);
     ProjectToWindow(view, positions, n, slot.window.data());
     uint32_t count = 0;

@@ -31,7 +31,7 @@ static_assert(sizeof(Vertex) == 52);
 /// then normals when a material lights them smoothly), the triangles that can be seen, and the
 /// buffers they are drawn from. Texture coordinates come from the mesh's own buffer.
 struct SkinSlot {
-    std::vector<Mat4> bones;
+    const Mat4* bones = nullptr;  // the skeleton's palette (kMaxBones), shared by its parts
     std::vector<Vec3> posed;
     std::vector<Vec3> window;       // posed positions on the screen (x, y in pixels, clip w)
     std::vector<uint32_t> indices;  // the sub-meshes' triangles that can be seen, back to back

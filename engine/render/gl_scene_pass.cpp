@@ -126,10 +126,38 @@ bool GlScenePass::SphereVisible(const Vec3& c, float radius) const {
     return true;
 }
 
+namespace {
+
+// Whether two skinned renderers pose their vertices with the same matrices: the same bones with
+// the same bind poses, and the same placement for the vertices of missing bones.
+bool SameSkeleton(const SkinnedMeshRenderer& a, const SkinnedMeshRenderer& b) {
+    if (a.bones().size() != b.bones().size()) return false;
+    for (size_t i = 0; i < a.bones().size(); ++i)
+        if (a.bones()[i].Get() != b.bones()[i].Get()) return false;
+    return a.bindPoses() == b.bindPoses() &&
+           a.transform()->localToWorldMatrix() == b.transform()->localToWorldMatrix();
+}
+
+}  // namespace
+
+// The parts of one figure (body, legs, face, hair...) share a skeleton and come one after the
+// other: their matrices are computed once, for the first of them.
+const std::vector<Mat4>& GlScenePass::Palette(const SkinnedMeshRenderer& r) {
+    if (paletteUsed_ > 0 && paletteOwner_ && SameSkeleton(*paletteOwner_, r))
+        return palettes_[paletteUsed_ - 1];
+    if (paletteUsed_ == palettes_.size()) palettes_.emplace_back();
+    std::vector<Mat4>& out = palettes_[paletteUsed_++];
+    r.ComputeSkinningMatrices(out);
+    paletteOwner_ = &r;
+    return out;
+}
+
 void GlScenePass::Gather(Scene& scene, Camera& cam, const Vec3& camPos) {
     opaque_.clear();
     transparent_.clear();
     skinUsed_ = 0;
+    paletteUsed_ = 0;
+    paletteOwner_ = nullptr;
     Mat4 cull = viewProj_;
     if (cullView_.drawn.z > 0) {
         // Clip space of the drawn part alone: its edges become the frustum's sides.
@@ -159,8 +187,8 @@ void GlScenePass::Gather(Scene& scene, Camera& cam, const Vec3& camPos) {
         if (skinned) {
             if (skinUsed_ == skins_.size()) skins_.emplace_back();
             auto* smr = static_cast<const SkinnedMeshRenderer*>(r);
-            std::vector<Mat4>& bones = skins_[skinUsed_].bones;
-            smr->ComputeSkinningMatrices(bones);
+            const std::vector<Mat4>& bones = Palette(*smr);
+            skins_[skinUsed_].bones = bones.data();
             // Bones may carry the body anywhere (rag dolls): bound the mesh as each bone
             // places it.
             const size_t used = std::clamp<size_t>(smr->bones().size(), 1, bones.size());
@@ -258,12 +286,33 @@ void GlScenePass::SetPassUniforms(MeshProgram& p) {
 }
 
 void GlScenePass::Draw(const DrawItem& d) {
-    MeshProgram* program = programs_.Get(d.program);
+    const Material& m = *d.material;
+    Vec4 colour = m.color;
+    int key = d.program;
+    constexpr int kFlatLit = GlMeshPrograms::kLit | GlMeshPrograms::kFlat;
+    if ((key & kFlatLit) == kFlatLit && d.skin < 0 && d.batch < 0) {
+        // A flat-shaded plane is lit alike all over: lit here once, drawn unlit.
+        const MeshGpu& gpu = uploads_.Slot(d.renderer->mesh()->gpuSlot);
+        if (gpu.planar) {
+            const Mat4& model = d.renderer->transform()->localToWorldMatrix();
+            Vec3 n = glm::normalize(NormalMatrix(model) * gpu.planeNormal);
+            if (glm::dot(n, cullView_.eye - Vec3(model * Vec4(gpu.planePoint, 1))) < 0) n = -n;
+            Vec3 dir(0, -1, 0), light(0);
+            if (light_) {
+                dir = light_->direction();
+                light = Vec3(light_->color) * light_->intensity;
+            }
+            const Vec3 lit = Vec3(RenderSettings::ambientLight) +
+                             light * std::max(glm::dot(n, -dir), 0.0f);
+            colour = Vec4(Vec3(colour) * lit, colour.w);
+            key &= ~kFlatLit;
+        }
+    }
+    MeshProgram* program = programs_.Get(key);
     if (!program) return;
     MeshProgram& p = *program;
     state_.UseProgram(p.id);
     SetPassUniforms(p);
-    const Material& m = *d.material;
     SubMesh sub = d.sub;
     if (d.skin >= 0) {
         EnsureSkin(size_t(d.skin));  // posed vertices are in world space: no model matrix
@@ -278,8 +327,8 @@ void GlScenePass::Draw(const DrawItem& d) {
         glUniformMatrix4fv(p.model, 1, GL_FALSE, &model[0][0]);
         glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &nm[0][0]);
     }
-    glUniform4f(p.color, m.color.x, m.color.y, m.color.z, m.color.w);
-    if (d.program & GlMeshPrograms::kTex) {
+    glUniform4f(p.color, colour.x, colour.y, colour.z, colour.w);
+    if (key & GlMeshPrograms::kTex) {
         glUniform4f(p.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                     m.mainTextureOffset.y);
         bool flip = false;

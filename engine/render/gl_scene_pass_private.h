@@ -69,6 +69,9 @@ private:
     void GatherBatches();
     void BuildBatch(size_t i);
     // Skinned bodies (gl_scene_posed.cpp).
+    /// The renderer's skinning matrices for this pass, shared with the renderer before it
+    /// when both pose with the same skeleton.
+    const std::vector<Mat4>& Palette(const SkinnedMeshRenderer& r);
     void StartSkins();
     void SkinBody(size_t i);
     void EnsureSkin(size_t slot);
@@ -78,6 +81,11 @@ private:
     GlMeshPrograms programs_{state_};
     std::vector<DrawItem> opaque_, transparent_;
     std::vector<SkinSlot> skins_;  // grows to the most bodies a pass has drawn
+    // Skinning matrices of this pass, one per skeleton; their buffers stay put while the list
+    // grows, so the slots point into them.
+    std::vector<std::vector<Mat4>> palettes_;
+    size_t paletteUsed_ = 0;
+    const SkinnedMeshRenderer* paletteOwner_ = nullptr;  // whose is the last palette
     CullView cullView_;            // of the pass being drawn, for the pool's pieces
     size_t skinUsed_ = 0;
     std::vector<uint32_t> skinOrder_;           // the pool's pieces: slots in drawing order

@@ -125,6 +125,36 @@ void GlUploads::BindTexture(Texture* t, bool& flip) {
 
 // ---- Meshes ----
 
+namespace {
+
+// Whether every triangle of a static mesh lies in one plane (within a ten-thousandth of the
+// mesh's size), and which.
+void FindPlane(const Mesh& mesh, MeshGpu& g) {
+    g.planar = false;
+    if (g.skinned || mesh.indices.size() < 3) return;
+    const float tolerance = std::max(g.radius, 1e-3f) * 1e-4f;
+    const std::vector<Vec3>& p = mesh.positions;
+    Vec3 normal(0), point(0);
+    for (size_t k = 0; k + 2 < mesh.indices.size(); k += 3) {
+        const Vec3 a = p[mesh.indices[k]], b = p[mesh.indices[k + 1]], c = p[mesh.indices[k + 2]];
+        const Vec3 n = glm::cross(b - a, c - a);
+        const float length = glm::length(n);
+        if (!(length > 0)) continue;  // degenerate: draws nothing
+        if (normal == Vec3(0)) {
+            normal = n / length;
+            point = a;
+        }
+        for (const Vec3& v : {a, b, c})
+            if (std::abs(glm::dot(v - point, normal)) > tolerance) return;
+    }
+    if (normal == Vec3(0)) return;
+    g.planar = true;
+    g.planeNormal = normal;
+    g.planePoint = point;
+}
+
+}  // namespace
+
 void GlUploads::DeleteMeshObjects(MeshGpu& m) {
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
     if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -174,6 +204,7 @@ const MeshGpu* GlUploads::Upload(Mesh& mesh) {
     const Bounds b = mesh.bounds();
     g.centre = b.center();
     g.radius = glm::length(b.size()) * 0.5f;
+    FindPlane(mesh, g);
     vertexScratch_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         Vertex& v = vertexScratch_[i];

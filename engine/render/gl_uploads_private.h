@@ -28,6 +28,10 @@ struct MeshGpu {
     Vec3 centre{0};           // bounding sphere of the positions, for culling and sorting
     float radius = 0;
     std::vector<Vec3> computedNormals;  // when the mesh has none (skinning reads them)
+    // Every triangle lies in one plane (the ground, a road's markings): flat shading lights it
+    // all alike. Its unit normal (either way round) and a point on it, in the mesh's space.
+    bool planar = false;
+    Vec3 planeNormal{0}, planePoint{0};
     uint64_t buffersId = 0;             // new for every set of GL objects (GL names are reused)
 
     /// The normals to draw with: the mesh's own, or those computed for it.

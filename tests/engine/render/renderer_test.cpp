@@ -171,6 +171,56 @@ TEST_F(OffscreenTest, LitSurfaceFacingTheLightIsBrighterThanAmbientAloneAndFogTa
     EXPECT_TRUE(ColourIs(At(Frame(), W / 2, H / 2), 0, 255, 0));
 }
 
+// A flat-shaded mesh that lies in one plane is lit once for the draw; it looks as when each
+// pixel finds its face's normal, from either side of the plane.
+TEST_F(OffscreenTest, AFlatShadedPlaneLooksTheSameLitOnceAsLitPerPixel) {
+    RenderSettings::fog = true;
+    RenderSettings::fogStartDistance = 2;
+    RenderSettings::fogEndDistance = 9;
+    RenderSettings::ambientLight = {0.3f, 0.25f, 0.35f, 1};
+    GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetEulerAngles({40, 30, 0});
+    auto material = std::make_shared<Material>(Vec4(0.8f, 0.6f, 0.4f, 1));
+    material->flatShading = true;
+    material->cullBackFaces = false;
+    // A grid of panels in one sloping plane, and the same with one more small triangle off the
+    // plane (far outside the view), which makes it no plane.
+    auto panels = [](bool spoilt) {
+        auto m = std::make_shared<Mesh>();
+        for (int i = 0; i <= 4; ++i)
+            for (int k = 0; k <= 4; ++k) m->positions.push_back({float(i) - 2, float(k) - 2, 0});
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 4; ++k) {
+                const uint32_t a = uint32_t(i * 5 + k);
+                m->indices.insert(m->indices.end(), {a, a + 1, a + 6, a, a + 6, a + 5});
+            }
+        if (spoilt) {
+            const uint32_t n = uint32_t(m->positions.size());
+            m->positions.insert(m->positions.end(), {{90, 0, 0}, {90, 1, 0}, {90, 0, 1}});
+            m->indices.insert(m->indices.end(), {n, n + 1, n + 2});
+        }
+        return m;
+    };
+    GameObject* go = GameObject::Create("Plane");
+    go->transform()->SetEulerAngles({35, -20, 10});
+    auto* r = go->AddComponent<MeshRenderer>(panels(false), material);
+    for (float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(side > 0 ? "front" : "back");
+        go->transform()->SetPosition({0, 0, side > 0 ? 0.5f : -9.5f});
+        camera->transform()->SetEulerAngles({0, side > 0 ? 0.0f : 180.0f, 0});
+        r->SetMesh(panels(false));
+        const auto once = Frame();
+        r->SetMesh(panels(true));
+        const auto perPixel = Frame();
+        int covered = 0, differ = 0;
+        for (size_t i = 0; i < once.size(); i += 4) {
+            covered += perPixel[i] > 0;
+            for (size_t c = 0; c < 3; ++c) differ += std::abs(once[i + c] - perPixel[i + c]) > 1;
+        }
+        EXPECT_GT(covered, W * H / 3);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 TEST_F(OffscreenTest, BackFacesAreCulledUnlessTheMaterialTurnsItOff) {
     // A plane facing +Y tipped to face +Z: the camera at -Z sees its back.
     MeshRenderer* plane = AddMesh(meshes::Plane(2, 2), {1, 0, 0, 1});
@@ -380,6 +430,56 @@ TEST_P(SkinnedTest, SkinnedMeshFollowsAMovedBone) {
     EXPECT_TRUE(ColourIs(At(px, int(a.x), int(a.y)), 255, 255, 0));    // bone A did not move
     EXPECT_TRUE(ColourIs(At(px, int(b.x), int(b.y)), 0, 0, 0));        // the right box left...
     EXPECT_TRUE(ColourIs(At(px, int(up.x), int(up.y)), 255, 255, 0));  // ...and went up with bone B
+}
+
+// Parts of one figure on one skeleton share its matrices; a part bound in another pose, or to
+// other bones, does not: each draws as it would alone.
+TEST_F(OffscreenTest, PartsOnOneSkeletonDrawAsEachWouldAlone) {
+    Transform* rig = GameObject::Create("rig")->transform();
+    Transform* arm = GameObject::Create("arm", rig)->transform();
+    Transform* other = GameObject::Create("other")->transform();
+    auto box = [](Vec3 at) {
+        auto m = meshes::Box({0.5f, 0.5f, 0.5f});
+        for (Vec3& p : m->positions) p += at;
+        m->boneWeights.assign(m->positions.size(), BoneWeight{{1, 0, 0, 0}, {1, 0, 0, 0}});
+        return m;
+    };
+    auto part = [&](const char* name, Vec3 at, Vec4 colour, std::vector<Ref<Transform>> bones,
+                    std::vector<Mat4> binds) {
+        auto* r = GameObject::Create(name, rig)->AddComponent<SkinnedMeshRenderer>(
+            box(at), std::make_shared<Material>(colour, ShaderKind::Unlit));
+        r->SetBones(std::move(bones), std::move(binds));
+        return r;
+    };
+    const Mat4 bind = glm::inverse(arm->localToWorldMatrix());
+    // Red and green on the rig's bones as bound; blue on the same bones in another bind pose
+    // (it shows 1 m lower); yellow on other bones.
+    std::vector<SkinnedMeshRenderer*> parts = {
+        part("red", {-1.5f, 0, 0}, {1, 0, 0, 1}, {rig, arm}, {Mat4(1), bind}),
+        part("green", {-0.5f, 0, 0}, {0, 1, 0, 1}, {rig, arm}, {Mat4(1), bind}),
+        part("blue", {0.5f, 0, 0}, {0, 0, 1, 1}, {rig, arm},
+             {Mat4(1), glm::translate(Mat4(1), Vec3(0, -1, 0)) * bind}),
+        part("yellow", {1.5f, 0, 0}, {1, 1, 0, 1}, {rig, other}, {Mat4(1), Mat4(1)})};
+    arm->SetPosition({0, 0.8f, 0});
+    other->SetPosition({0, -0.8f, 0});
+    const auto together = Frame();
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 4);
+    auto at = [&](const std::vector<uint8_t>& px, Vec3 p) {
+        const Vec3 s = camera->WorldToScreenPoint(p);
+        return At(px, int(s.x), int(s.y));
+    };
+    EXPECT_TRUE(ColourIs(at(together, {-1.5f, 0.8f, -0.3f}), 255, 0, 0));
+    EXPECT_TRUE(ColourIs(at(together, {-0.5f, 0.8f, -0.3f}), 0, 255, 0));
+    EXPECT_TRUE(ColourIs(at(together, {0.5f, -0.2f, -0.3f}), 0, 0, 255));
+    EXPECT_TRUE(ColourIs(at(together, {1.5f, -0.8f, -0.3f}), 255, 255, 0));
+    // Alone, each part draws the same pixels.
+    std::vector<uint8_t> alone(together.size(), 0);
+    for (SkinnedMeshRenderer* shown : parts) {
+        for (SkinnedMeshRenderer* p : parts) p->gameObject()->SetActive(p == shown);
+        const auto px = Frame();
+        for (size_t i = 0; i < px.size(); ++i) alone[i] = std::max(alone[i], px[i]);
+    }
+    EXPECT_EQ(alone, together);
 }
 
 // Bodies are posed on the CPU (and their hidden triangles left out) before GL sees them: a
