@@ -60,6 +60,17 @@ int Run(const std::vector<std::string>& args) {
         return 0;
     }
 
+    // The automated player's pictures need a folder it can write to: known before it plays.
+    if (!opt.autoplayShots.empty()) {
+        std::error_code ec;
+        fs::create_directories(opt.autoplayShots, ec);
+        if (ec || !fs::is_directory(opt.autoplayShots)) {
+            std::fprintf(stderr, "sketchshot: cannot make the pictures' folder %s%s%s\n",
+                         opt.autoplayShots.c_str(), ec ? ": " : "", ec ? ec.message().c_str() : "");
+            return 1;
+        }
+    }
+
     // A replay brings the session it was recorded in: seed, screen, language, network, the
     // day's clock and the number of frames.
     Replay replay;

@@ -43,6 +43,12 @@ void Transform::SetLocalScale(const Vec3& s) {
 
 thread_local uint64_t Transform::changeCount_ = 0;
 
+// Read here, in the variable's own file, rather than inline in every caller: the optimised
+// sanitizer build's null check misreads a thread-local class member reached from another file.
+uint64_t Transform::changeCount() {
+    return changeCount_;
+}
+
 void Transform::MarkDirty() {
     // Every placement change passes here, so counting here misses none. The version moves only
     // when the matrix goes from read to dirty: nobody can have read a dirty one since it changed.

@@ -82,7 +82,7 @@ public:
     // count and comparing it later tells cheaply whether anything moved since.
     /// Grows by at least one on every change of placement (position, rotation, scale, parent)
     /// of any Transform on the calling thread; scenes run on one thread each.
-    static uint64_t changeCount() { return changeCount_; }
+    static uint64_t changeCount();
     /// Grows whenever this Transform's world placement may have changed since it was last read:
     /// its own change or a parent's.
     uint64_t version() const { return version_; }

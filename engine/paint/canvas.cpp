@@ -144,22 +144,15 @@ void PaintCanvas::SetLocalToWorld(const Mat4& m) {
 void PaintCanvas::EnsureWorld() const {
     if (!worldDirty_) return;
     worldDirty_ = false;
-    vertexWorld_.clear();
-    texelWorld_.clear();
     worldToLocal_ = glm::inverse(localToWorld_);
     bounds_ = {};
     if (!mesh_) return;
-    for (const Vec3& p : mesh_->positions) vertexWorld_.push_back(Vec3(localToWorld_ * Vec4(p, 1)));
-    if (!vertexWorld_.empty()) {
-        bounds_.min = bounds_.max = vertexWorld_[0];
-        for (const Vec3& p : vertexWorld_) {
-            bounds_.min = glm::min(bounds_.min, p);
-            bounds_.max = glm::max(bounds_.max, p);
-        }
+    for (size_t i = 0; i < mesh_->positions.size(); ++i) {
+        const Vec3 p(localToWorld_ * Vec4(mesh_->positions[i], 1));
+        bounds_.min = i ? glm::min(bounds_.min, p) : p;
+        bounds_.max = i ? glm::max(bounds_.max, p) : p;
     }
     if (!surface_) return;
-    for (const Vec3& p : surface_->position)
-        texelWorld_.push_back(Vec3(localToWorld_ * Vec4(p, 1)));
 
     // A uniform grid over the bounds, about 48 cells along the longest side; texels sorted into
     // their cells (counting sort) so a dab visits only the cells its sphere overlaps.
@@ -176,15 +169,18 @@ void PaintCanvas::EnsureWorld() const {
     };
     const size_t cells = size_t(dims_[0]) * size_t(dims_[1]) * size_t(dims_[2]);
     cellStart_.assign(cells + 1, 0);
-    std::vector<uint32_t> cellIndex(texelWorld_.size());
-    for (size_t k = 0; k < texelWorld_.size(); ++k) {
-        cellIndex[k] = cellOf(texelWorld_[k]);
+    // Texel points are placed in the world as they are visited, not kept: a copy would cost
+    // 12 bytes a texel for as long as the canvas lives.
+    const size_t texels = surface_->position.size();
+    std::vector<uint32_t> cellIndex(texels);
+    for (size_t k = 0; k < texels; ++k) {
+        cellIndex[k] = cellOf(TexelWorld(k));
         ++cellStart_[cellIndex[k] + 1];
     }
     for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
-    cellTexels_.assign(texelWorld_.size(), 0);
+    cellTexels_.assign(texels, 0);
     std::vector<uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
-    for (size_t k = 0; k < texelWorld_.size(); ++k) cellTexels_[fill[cellIndex[k]]++] = uint32_t(k);
+    for (size_t k = 0; k < texels; ++k) cellTexels_[fill[cellIndex[k]]++] = uint32_t(k);
 }
 
 Bounds PaintCanvas::worldBounds() const {
@@ -270,7 +266,7 @@ int PaintCanvas::Dab(const PaintBrush& brush, const Vec3& center) {
                 uint32_t cell = uint32_t((z * dims_[1] + y) * dims_[0] + x);
                 for (uint32_t j = cellStart_[cell]; j < cellStart_[cell + 1]; ++j) {
                     uint32_t k = cellTexels_[j];
-                    Vec3 d = texelWorld_[k] - center;
+                    Vec3 d = TexelWorld(k) - center;
                     float d2 = glm::dot(d, d);
                     if (d2 >= r * r) continue;
                     float s = strength;

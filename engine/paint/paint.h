@@ -112,6 +112,8 @@ private:
         std::vector<uint32_t> before;
     };
     void EnsureWorld() const;
+    /// Surface texel `k`'s point in the world.
+    Vec3 TexelWorld(size_t k) const { return Vec3(localToWorld_ * Vec4(surface_->position[k], 1)); }
     size_t texelCount() const;
     void Write(uint32_t texel, uint32_t rgba);
     void Restore(const UndoState& state);
@@ -123,11 +125,9 @@ private:
     std::shared_ptr<Texture> canvas_;
     Mat4 localToWorld_{1.0f};
 
-    // World-space copies, rebuilt when the placement changes: texel points in a grid of cells
-    // (so a dab visits only nearby texels) and the mesh's vertices (for ray casts).
+    // Rebuilt when the placement changes: the surface texels sorted into a grid of world-space
+    // cells (so a dab visits only nearby texels), and the mesh's bounds in the world.
     mutable bool worldDirty_ = true;
-    mutable std::vector<Vec3> texelWorld_;
-    mutable std::vector<Vec3> vertexWorld_;
     mutable Mat4 worldToLocal_{1.0f};
     mutable Vec3 gridMin_{0, 0, 0};
     mutable float cellSize_ = 1;

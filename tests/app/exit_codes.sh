@@ -14,6 +14,7 @@ cases=(
   "|--autoplay --levels 0|2|--levels needs a whole number from 1"
   "|--levels 3|2|--levels goes with --autoplay"
   "|--autoplay --headless --autoplay-shots x|2|--autoplay-shots needs pixels"
+  "|--autoplay --offscreen --autoplay-shots /proc/no-such/shots|1|cannot make the pictures' folder /proc/no-such/shots"
   "|--replay x.rec --seed 3|2|--seed cannot go with --replay"
   "|--help|0|"
   "|--version|0|"
