@@ -322,8 +322,10 @@ struct Player::State {
         for (const auto& e : unseen)
             if (!most || e.second > most->second) most = &e;
         if (!most) return "no one in view matched the clues";
-        return "group " + std::to_string(most->first.first + 1) + "'s " +
-               FeatureName(most->first.second) + " was never seen";
+        const Feature f = most->first.second;
+        const bool many = f == Feature::Body || f == Feature::Legs;  // "clothes", "legs"
+        return "group " + std::to_string(most->first.first + 1) + "'s " + FeatureName(f) +
+               (many ? " were" : " was") + " never seen";
     }
 
     // ---- The strip's counters: which groups still need someone ----
