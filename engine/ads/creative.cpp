@@ -17,8 +17,9 @@ namespace {
 
 // ---- The creatives' words, in the fonts of the user interface ----
 
-// Laid-out words are rasterised once and kept; a creative shows a handful of them (the
-// countdowns add a few numbers), so the cache stays small.
+// Laid-out words are kept; a creative shows a handful of them (the countdowns add a few numbers),
+// so the cache stays small. Each is drawn when the renderer first uploads it, and its pixels are
+// let go once the GPU has them.
 struct Label {
     std::shared_ptr<Texture> texture;
     float width = 0;   // of the text block, pixels
@@ -37,7 +38,7 @@ const Label& LabelFor(std::string_view text, int pixelSize, bool bold) {
     settings.horizontalOverflow = HorizontalWrapMode::Overflow;
     settings.verticalOverflow = VerticalWrapMode::Overflow;
     const TextLayout layout = LayoutText(text, settings);
-    Label label{RasteriseText(layout), layout.width, layout.ascent + layout.descent};
+    Label label{TextTexture(layout), layout.width, layout.ascent + layout.descent};
     return cache.emplace(std::move(key), std::move(label)).first->second;
 }
 

@@ -17,6 +17,7 @@ bool GlMeshPrograms::Build(int key, std::string& error) {
     if (key & kTex) defines += "#define TEX\n";
     if (key & kFog) defines += "#define FOG\n";
     if (key & kFlat) defines += "#define FLAT\n";
+    if (key & kFace) defines += "#define FACE\n";
     MeshProgram& p = programs_[key];
     p.built = true;
     p.id = LinkProgram(kMeshVertex, kMeshFragment, defines, error);

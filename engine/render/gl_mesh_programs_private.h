@@ -22,8 +22,8 @@ struct MeshProgram {
 class GlMeshPrograms {
 public:
     // Feature bits of a mesh program.
-    static constexpr int kLit = 1, kTex = 8, kFog = 16, kFlat = 32, kWorld = 64;
-    static constexpr int kPrograms = 128;
+    static constexpr int kLit = 1, kTex = 8, kFog = 16, kFlat = 32, kWorld = 64, kFace = 128;
+    static constexpr int kPrograms = 256;
 
     explicit GlMeshPrograms(GlState& state) : state_(state) {}
     ~GlMeshPrograms();

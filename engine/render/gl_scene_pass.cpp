@@ -306,6 +306,9 @@ void GlScenePass::Draw(const DrawItem& d) {
                              light * std::max(glm::dot(n, -dir), 0.0f);
             colour = Vec4(Vec3(colour) * lit, colour.w);
             key &= ~kFlatLit;
+        } else if (gpu.faceNormals && m.cullBackFaces) {
+            // Only front faces show, each lit by its own normal: lit per triangle.
+            key = (key & ~kFlatLit) | GlMeshPrograms::kFace;
         }
     }
     MeshProgram* program = programs_.Get(key);

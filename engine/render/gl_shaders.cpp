@@ -9,7 +9,8 @@ namespace engine::detail {
 
 // One source, compiled per feature set (see ProgramKey): LIT, WORLD (positions and normals
 // arrive in world space: bodies skinned on the CPU), TEX (a main texture), FOG, FLAT (face
-// normals). Features left out cost nothing.
+// normals), FACE (flat shading lit per triangle from its last vertex's normal, for meshes whose
+// vertices carry their faces' normals). Features left out cost nothing.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -25,6 +26,13 @@ out vec3 vNormal;
 #endif
 #ifdef FLAT
 out vec3 vWorld;
+#endif
+#ifdef FACE
+// Each triangle's last vertex carries the face's own normal: the face is lit alike all over.
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+flat out vec3 vLight;
 #endif
 #ifdef TEX
 out vec2 vUv;
@@ -50,6 +58,10 @@ void main() {
 #endif
 #ifdef FLAT
     vWorld = world.xyz;
+#endif
+#ifdef FACE
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vLight = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
 #endif
 #ifdef TEX
     vec2 uv = aUv * uTexST.xy + uTexST.zw;
@@ -77,6 +89,9 @@ uniform sampler2D uTex;
 #ifdef FOG
 in float vFog;
 #endif
+#ifdef FACE
+flat in vec3 vLight;
+#endif
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -101,6 +116,9 @@ void main() {
 #endif
     float d = max(dot(n, -uLightDir), 0.0);
     c.rgb *= uAmbient + uLightColor * d;
+#endif
+#ifdef FACE
+    c.rgb *= vLight;
 #endif
 #ifdef FOG
     float f = clamp(vFog, 0.0, 1.0);

@@ -153,6 +153,23 @@ void FindPlane(const Mesh& mesh, MeshGpu& g) {
     g.planePoint = point;
 }
 
+// Whether the last vertex of every triangle has the triangle's front-face normal (clockwise
+// fronts in the left-handed world: (b - a) × (c - a) points out of them), within a few
+// hundredths of a degree.
+bool LastVerticesCarryFaceNormals(const Mesh& mesh, const std::vector<Vec3>& normals) {
+    if (mesh.indices.size() < 3 || normals.size() != mesh.positions.size()) return false;
+    const std::vector<Vec3>& p = mesh.positions;
+    for (size_t k = 0; k + 2 < mesh.indices.size(); k += 3) {
+        const uint32_t c = mesh.indices[k + 2];
+        const Vec3 a = p[mesh.indices[k]], b = p[mesh.indices[k + 1]];
+        const Vec3 face = glm::cross(b - a, p[c] - a);
+        const float fl = glm::length(face), nl = glm::length(normals[c]);
+        if (!(fl > 0)) continue;  // degenerate: draws nothing
+        if (!(nl > 0) || glm::dot(face / fl, normals[c] / nl) < 0.99999f) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void GlUploads::DeleteMeshObjects(MeshGpu& m) {
@@ -205,6 +222,7 @@ const MeshGpu* GlUploads::Upload(Mesh& mesh) {
     g.centre = b.center();
     g.radius = glm::length(b.size()) * 0.5f;
     FindPlane(mesh, g);
+    g.faceNormals = !g.skinned && LastVerticesCarryFaceNormals(mesh, normals);
     vertexScratch_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         Vertex& v = vertexScratch_[i];

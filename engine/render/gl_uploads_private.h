@@ -32,6 +32,9 @@ struct MeshGpu {
     // all alike. Its unit normal (either way round) and a point on it, in the mesh's space.
     bool planar = false;
     Vec3 planeNormal{0}, planePoint{0};
+    // The last vertex of every triangle carries the normal of its front face (a mesh of flat
+    // panels): flat shading can light each face from that vertex.
+    bool faceNormals = false;
     uint64_t buffersId = 0;             // new for every set of GL objects (GL names are reused)
 
     /// The normals to draw with: the mesh's own, or those computed for it.

@@ -221,6 +221,36 @@ TEST_F(OffscreenTest, AFlatShadedPlaneLooksTheSameLitOnceAsLitPerPixel) {
     }
 }
 
+// A flat-shaded mesh whose vertices carry their faces' normals is lit per triangle; it looks as
+// when each pixel finds its face's normal.
+TEST_F(OffscreenTest, FlatPanelsLitPerTriangleLookAsLitPerPixel) {
+    RenderSettings::fog = true;
+    RenderSettings::fogStartDistance = 3;
+    RenderSettings::fogEndDistance = 9;
+    RenderSettings::ambientLight = {0.3f, 0.25f, 0.35f, 1};
+    GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetEulerAngles({40, 30, 0});
+    auto material = std::make_shared<Material>(Vec4(0.8f, 0.6f, 0.4f, 1));
+    material->flatShading = true;
+    GameObject* go = GameObject::Create("Block");
+    go->transform()->SetEulerAngles({25, 40, 15});
+    go->transform()->SetLocalScale({1.6f, 0.7f, 1.1f});
+    auto panels = meshes::Box({1.5f, 1.5f, 1.5f});
+    auto* r = go->AddComponent<MeshRenderer>(panels, material);
+    const auto perTriangle = Frame();
+    auto other = std::make_shared<Mesh>(*panels);
+    // Normals that are no face's own: each pixel finds its face's normal.
+    for (Vec3& n : other->normals) n = glm::normalize(n + Vec3(0.3f, 0.2f, 0.1f));
+    r->SetMesh(other);
+    const auto perPixel = Frame();
+    int covered = 0, differ = 0;
+    for (size_t i = 0; i < perPixel.size(); i += 4) {
+        covered += perPixel[i] > 0;
+        for (size_t c = 0; c < 3; ++c) differ += std::abs(perTriangle[i + c] - perPixel[i + c]) > 1;
+    }
+    EXPECT_GT(covered, W * H / 8);
+    EXPECT_EQ(differ, 0);
+}
+
 TEST_F(OffscreenTest, BackFacesAreCulledUnlessTheMaterialTurnsItOff) {
     // A plane facing +Y tipped to face +Z: the camera at -Z sees its back.
     MeshRenderer* plane = AddMesh(meshes::Plane(2, 2), {1, 0, 0, 1});
