@@ -138,6 +138,9 @@ struct Player::State {
     double lastShot = -1e9;
     // Restarting the level from the pause panel: asked for, and the fresh try to begin.
     bool restartPending = false, wantRestart = false, freshTry = false;
+    // Giving up a contract that ran out of time: through the pause panel to the main menu,
+    // and on to another contract.
+    bool abandonPending = false, wantMenu = false;
     int restarts = 0;
     std::string restartWhy;
     double tryStarted = 0, lastProgress = 0;
@@ -394,6 +397,10 @@ struct Player::State {
             return;
         }
         if (IsOpen(UIID::UI_Pause)) {
+            if (wantMenu) {
+                if (TapIfStill(WithWords(buttons, Words("txt_main_menu")))) wantMenu = false;
+                return;
+            }
             const bool restart = wantRestart;
             if (TapIfStill(WithWords(buttons, Words(restart ? "txt_pause_restart"
                                                             : "txt_pause_resume"))) &&
@@ -612,6 +619,15 @@ struct Player::State {
     void OnPlay(const std::vector<SeenButton>& buttons) {
         game::UI_Play* play = game::UI_Play::instance;
         if (!play) return;
+        if (abandonPending) {
+            // Nothing starts here any more: the finger goes up, then to the pause button.
+            if (down) Queue(Step::Up, finger, 1);
+            else if (TapIfStill(WithPicture(buttons, game::art::kIconPause))) {
+                abandonPending = false;
+                wantMenu = true;
+            }
+            return;
+        }
         if (!playing) {
             if (!Shown(play->m_StartShooting_Img_Obj.Get()) && !down) return;
             StartLevel();
@@ -652,7 +668,8 @@ struct Player::State {
                 if (now - started > settings.levelSeconds) {
                     if (Log::Level() <= LogLevel::Debug) DescribeView();
                     EndLevel(false, kills, 0, "out of time (" + NeverSeen() + ")");
-                    restartPending = true;
+                    restartPending = false;
+                    abandonPending = true;
                     return;
                 }
                 if (now - lastProgress > settings.trySeconds || emptyPans >= kEmptyPans) {

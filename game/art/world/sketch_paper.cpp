@@ -6,11 +6,12 @@
 
 namespace game::art {
 
-std::shared_ptr<engine::Texture> BuildSketchPaperTexture(int size) {
-    size = std::max(size, 16);
+namespace {
+
+void DrawPaper(int size, std::vector<uint8_t>& px) {
     const float paper[3] = {244, 239, 230}, ink[3] = {120, 160, 205};
     const int cell = std::max(size / 16, 4);
-    std::vector<uint8_t> px(size_t(size) * size_t(size) * 4);
+    px.assign(size_t(size) * size_t(size) * 4, 0);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             // Distance in pixels to the nearest grid line, and whether it is a major one.
@@ -33,7 +34,26 @@ std::shared_ptr<engine::Texture> BuildSketchPaperTexture(int size) {
                 p[c] = uint8_t(std::clamp(paper[c] * (1 - a) + ink[c] * a + grain, 0.0f, 255.0f));
             p[3] = 255;
         }
-    auto t = engine::Texture::FromPixels(size, size, std::move(px));
+}
+
+// The page is drawn when the renderer uploads it and let go once the GPU has it (never, headless).
+class PaperPixels final : public engine::TexturePixelSource {
+public:
+    explicit PaperPixels(int size) : size_(size) {}
+    bool Read(std::vector<uint8_t>& px) const override {
+        DrawPaper(size_, px);
+        return true;
+    }
+
+private:
+    int size_;
+};
+
+}  // namespace
+
+std::shared_ptr<engine::Texture> BuildSketchPaperTexture(int size) {
+    size = std::max(size, 16);
+    auto t = engine::Texture::FromSource(size, size, std::make_shared<PaperPixels>(size));
     t->mipmaps = true;
     t->repeat = true;
     return t;

@@ -9,6 +9,7 @@
 #include "engine/core/math.h"
 #include "game/art/world/effect_art.h"
 #include "game/art/world/pendant_art.h"
+#include "game/art/world/sketch_paper.h"
 #include "game/art/world/weapon_art.h"
 
 namespace game::art::world {
@@ -75,6 +76,23 @@ void ExpectWellFormed(const ArtModel& m, const std::string& what) {
     EXPECT_GT(m.mesh->triangleCount(), 0u) << what;
     EXPECT_EQ(size_t(m.mesh->subMeshCount()), m.colours.size()) << what;
     EXPECT_GT(SignedVolume(*m.mesh), 0) << what << " has faces turned inwards";
+}
+
+// The page is drawn only when something needs its pixels (the renderer, to upload it).
+TEST(WorldArtTest, TheSketchPaperIsDrawnWhenItsPixelsAreNeeded) {
+    auto paper = BuildSketchPaperTexture(64);
+    ASSERT_TRUE(paper);
+    EXPECT_FALSE(paper->holdsPixels());
+    EXPECT_TRUE(paper->mipmaps);
+    EXPECT_TRUE(paper->repeat);
+    const std::vector<uint8_t>& px = paper->pixels();
+    ASSERT_EQ(px.size(), size_t(64 * 64 * 4));
+    auto at = [&](int x, int y) { return &px[(size_t(y) * 64 + size_t(x)) * 4]; };
+    // (0, 0) lies on a major grid line: bluer than the paper between the lines.
+    EXPECT_GT(int(at(0, 0)[2]) - int(at(0, 0)[0]), int(at(2, 2)[2]) - int(at(2, 2)[0]) + 20);
+    EXPECT_EQ(at(2, 2)[3], 255);
+    EXPECT_TRUE(paper->ReleasePixels());
+    EXPECT_TRUE(paper->pixels() == BuildSketchPaperTexture(64)->pixels()) << "drawn the same again";
 }
 
 TEST(WorldArtTest, TheBuildersShapesFaceOutwards) {
