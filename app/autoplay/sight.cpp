@@ -255,8 +255,11 @@ Pose PoseOf(const FP_Enemy& person) {
 /// reach from there, metres.
 constexpr float kFigureMiddle = 0.9f, kFigureReach = 2.0f;
 
-/// A face counts as seen when it is turned towards the camera by at most about 70 degrees.
-constexpr float kFacingDot = 0.35f;
+/// A face counts as seen when it is turned towards the camera by at most about 78 degrees: from
+/// the front, half turned, or from a rooftop well above the street. A face turned side-on or
+/// away is not seen. (At 70 degrees, three standing targets on a street seen steeply from above
+/// could not all be seen in most tries, and such levels ran out of time.)
+constexpr float kFacingDot = 0.2f;
 
 struct View {
     Vec3 eye{0};
