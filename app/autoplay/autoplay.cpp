@@ -34,6 +34,13 @@ namespace {
 
 constexpr int kSettleFrames = 6;          // after a tap, before looking again
 constexpr int kPictureDelayFrames = 75;   // a panel's picture waits for its opening to settle
+/// Frames a panel's picture waits after it opens: the drawing screen's first clue slides into
+/// place by 1.5 s, the win panel counts its reward up and shows both claim buttons by 2.5 s.
+int PictureDelayFrames(UIID id) {
+    if (id == UIID::UI_Draw) return 100;
+    if (id == UIID::UI_Win) return 165;
+    return kPictureDelayFrames;
+}
 constexpr double kRecheckSeconds = 6;    // a person who could not be told apart is looked at again
 constexpr int kLooksAtTheStill = 3;       // … unless it stood still through this many looks
 constexpr int kEmptyPans = 10;            // turns with nobody to look at before a try is given up
@@ -257,7 +264,7 @@ struct Player::State {
             }
             if (pictured.count(id)) continue;
             waiting = true;
-            if (++openFor[id] >= kPictureDelayFrames && pictureDue.empty()) {
+            if (++openFor[id] >= PictureDelayFrames(id) && pictureDue.empty()) {
                 pictured.insert(id);
                 pictureDue = Picture(name);
             }
