@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Plays every kept session of kept_seeds.txt (four at once) and checks its last level's line.
+# Plays every session of a list (kept_seeds.txt, lost_seeds.txt; four at once) and checks its last
+# level's line.
 set -uo pipefail
 game=$1 list=$2 work=$3
 rm -rf "$work"
