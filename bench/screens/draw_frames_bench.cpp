@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/common/frame_stats.h"
+#include "bench/screens/frames_session.h"
 #include "engine/input/input.h"
 #include "engine/render/render.h"
 #include "game/boot/boot.h"
@@ -47,23 +48,10 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--size")) std::sscanf(argv[i + 1], "%dx%d", &width, &height);
         if (!std::strcmp(argv[i], "--threads")) setenv("LP_NUM_THREADS", argv[i + 1], 1);
     }
-    const fs::path data = fs::temp_directory_path() / ("bench-draw-" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    Log::SetStderr(false);
-    BootResult booted = Boot({.dataDir = data,
-                              .seed = 1,
-                              .mode = RenderMode::Offscreen,
-                              .width = width,
-                              .height = height,
-                              .systemLanguage = "English",
-                              .offline = true,  // no adverts over the frames
-                              .useControllers = false,
-                              .logFile = false});
-    if (!booted) {
-        std::fprintf(stderr, "bench_draw_frames: %s\n", booted.message.c_str());
-        return 1;
-    }
-    Session& s = *booted.session;
+    fs::path data;
+    std::unique_ptr<Session> session = bench::BootForFrames("bench_draw_frames", width, height, data);
+    if (!session) return 1;
+    Session& s = *session;
     Renderer* renderer = s.renderer();
     auto frame = [&] {
         s.scene().RunFrame(1.0f / 60.0f);
@@ -154,7 +142,7 @@ int main(int argc, char** argv) {
                 idle.median, idle.p99, idle.worst);
     std::printf("  frames over 16.7 ms while painting: %zu\n",
                 size_t(std::count_if(strokeMs.begin(), strokeMs.end(), [](double v) { return v > 16.7; })));
-    booted.session.reset();
+    session.reset();
     fs::remove_all(data);
     return 0;
 }

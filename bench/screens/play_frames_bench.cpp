@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "bench/common/frame_stats.h"
+#include "bench/screens/frames_session.h"
 #include "engine/input/input.h"
 #include "engine/render/render.h"
 #include "game/boot/boot.h"
@@ -122,23 +123,10 @@ int main(int argc, char** argv) {
         }
     }
     if (!shots.empty()) fs::create_directories(shots);
-    const fs::path data = fs::temp_directory_path() / ("bench-play-" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    Log::SetStderr(false);
-    BootResult booted = Boot({.dataDir = data,
-                              .seed = 1,
-                              .mode = RenderMode::Offscreen,
-                              .width = width,
-                              .height = height,
-                              .systemLanguage = "English",
-                              .offline = true,  // no adverts over the frames
-                              .useControllers = false,
-                              .logFile = false});
-    if (!booted) {
-        std::fprintf(stderr, "bench_play_frames: %s\n", booted.message.c_str());
-        return 1;
-    }
-    Session& s = *booted.session;
+    fs::path data;
+    std::unique_ptr<Session> session = bench::BootForFrames("bench_play_frames", width, height, data);
+    if (!session) return 1;
+    Session& s = *session;
     Renderer* renderer = s.renderer();
     const bool trace = std::getenv("BENCH_TRACE") != nullptr;
     UI_Play* play = nullptr;
@@ -313,7 +301,7 @@ int main(int argc, char** argv) {
     open.Print("scope open");
     closed.Print("scope closed");
     if (!shots.empty()) std::printf("  pictures in %s (those frames are not timed)\n", shots.c_str());
-    booted.session.reset();
+    session.reset();
     fs::remove_all(data);
     return 0;
 }
